@@ -1,0 +1,57 @@
+#pragma once
+
+#include "zelto_player_enums.h"
+
+#include "zelto_player/core/utils/ordered_json.h"
+
+#include <QMetaType>
+#include <QString>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+
+// The immutable track record every source produces and the player consumes.
+class ZeltoMusicMetaDataModel {
+public:
+    using Duration = std::chrono::microseconds;
+
+    ZeltoMusicMetaDataModel() = default;
+    ZeltoMusicMetaDataModel(QString title, QString composer, qint64 size, QString format,
+                            ZeltoMusicSource source, Duration duration, QString playableUrl,
+                            QString albumArtUrl, qint64 rating);
+
+    const QString& title() const { return m_title; }
+    const QString& composer() const { return m_composer; }
+    qint64 size() const { return m_size; }
+    const QString& format() const { return m_format; }
+    ZeltoMusicSource source() const { return m_source; }
+    Duration duration() const { return m_duration; }
+    const QString& playableUrl() const { return m_playableUrl; }
+    const QString& albumArtUrl() const { return m_albumArtUrl; }
+    qint64 rating() const { return m_rating; }
+
+    // The key/value form, keys in the record's order; "duration" is whole milliseconds as text.
+    OrderedJsonObject toJson() const;
+
+    friend bool operator==(const ZeltoMusicMetaDataModel& a, const ZeltoMusicMetaDataModel& b);
+
+private:
+    QString m_title;
+    QString m_composer;
+    qint64 m_size = 0;
+    QString m_format;
+    ZeltoMusicSource m_source = ZeltoMusicSource::local;
+    Duration m_duration{0};
+    QString m_playableUrl;
+    QString m_albumArtUrl;
+    qint64 m_rating = 0;
+};
+
+size_t qHash(const ZeltoMusicMetaDataModel& track, size_t seed = 0) noexcept;
+
+template <> struct std::hash<ZeltoMusicMetaDataModel> {
+    size_t operator()(const ZeltoMusicMetaDataModel& track) const noexcept { return qHash(track); }
+};
+
+Q_DECLARE_METATYPE(ZeltoMusicMetaDataModel)

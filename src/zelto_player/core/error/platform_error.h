@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <expected>
+
+// An error of a platform component (storage, network, file system) that reaches the caller
+// instead of a failure record. The text is a clear sentence fit to log or show.
+struct PlatformError {
+    QString message;
+    bool operator==(const PlatformError&) const = default;
+};
+
+template <typename T> using Outcome = std::expected<T, PlatformError>;
+
+inline std::unexpected<PlatformError> platformError(QString message) {
+    return std::unexpected(PlatformError{std::move(message)});
+}

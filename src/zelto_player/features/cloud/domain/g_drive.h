@@ -1,0 +1,34 @@
+#pragma once
+
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AuthenticatedHttpClient;
+
+// One item of the app folder's listing.
+struct DriveFile {
+    QString id;
+    std::optional<QString> name;
+    QString mimeType;
+    std::optional<QString> thumbnailLink;
+    bool operator==(const DriveFile&) const = default;
+};
+
+// The Drive gateway: the app's folder "zelto-music" and its audio files.
+class GDrive {
+public:
+    virtual ~GDrive() = default;
+
+    // Reuses the stored grant (refreshing it) or runs the user's consent in the browser.
+    virtual QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> authenticateClient() = 0;
+    virtual QCoro::Task<Outcome<std::optional<QString>>> getFolderId() = 0;
+    virtual QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() = 0;
+    // Forgets the stored grant.
+    virtual QCoro::Task<Outcome<void>> revokeAccess() = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "zelto_player/features/settings/data/zelto_music_settings_model.h"
+
+#include <QCoroTask>
+
+// The settings record's store and the settings actions with side effects.
+class ZeltoMusicSettingsUsecase {
+public:
+    virtual ~ZeltoMusicSettingsUsecase() = default;
+
+    virtual QCoro::Task<Outcome<void>> init() = 0;
+    virtual QCoro::Task<Outcome<ZeltoMusicSettingsModel>> getSettings() = 0;
+    virtual QCoro::Task<Outcome<void>> saveSettings(ZeltoMusicSettingsModel settings) = 0;
+    virtual QCoro::Task<Outcome<void>> createOrUpdateDownloadsFolder() = 0;
+    virtual QCoro::Task<Outcome<void>> requestGDriveAccess() = 0;
+    virtual QCoro::Task<Outcome<void>> revokeGDriveAuth() = 0;
+    virtual QCoro::Task<Outcome<void>> autoSyncMusicToCloud(bool enabled) = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
+#include "zelto_player/core/error/failures.h"
+
+#include <QCoroTask>
+#include <QList>
+
+// The YouTube service: search filtered by length, stream links, lyrics, MP3 download.
+class YTPlayerUseCase {
+public:
+    virtual ~YTPlayerUseCase() = default;
+
+    virtual QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) = 0;
+    // The direct address of the video's best audio-only stream.
+    virtual QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) = 0;
+    // Lyric text: "[MM:SS.CC]words" lines joined by "\n".
+    virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
+    virtual QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track) = 0;
+};
