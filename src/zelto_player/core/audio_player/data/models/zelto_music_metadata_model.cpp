@@ -31,15 +31,23 @@ size_t qHash(const ZeltoMusicMetaDataModel& track, size_t seed) noexcept {
                       track.rating(), static_cast<int>(track.source()));
 }
 
+qint64 ZeltoMusicMetaDataModel::durationMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(m_duration).count();
+}
+
+qint64 ZeltoMusicMetaDataModel::durationSeconds() const
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(m_duration).count();
+}
+
 OrderedJsonObject ZeltoMusicMetaDataModel::toJson() const {
-    using namespace std::chrono;
     return OrderedJsonObject()
         .add(QLatin1String("title"), m_title)
         .add(QLatin1String("composer"), m_composer)
         .add(QLatin1String("size"), m_size)
         .add(QLatin1String("format"), m_format)
-        .add(QLatin1String("duration"),
-             QString::number(duration_cast<milliseconds>(m_duration).count()))
+        .add(QLatin1String("duration"), QString::number(durationMs()))
         .add(QLatin1String("playableUrl"), m_playableUrl)
         .add(QLatin1String("albumArtUrl"), m_albumArtUrl)
         .add(QLatin1String("rating"), m_rating)

@@ -5,6 +5,7 @@
 #include "zelto_player/core/utils/ordered_json.h"
 
 #include <QMetaType>
+#include <QObject>
 #include <QString>
 
 #include <chrono>
@@ -30,6 +31,9 @@ public:
     const QString& playableUrl() const { return m_playableUrl; }
     const QString& albumArtUrl() const { return m_albumArtUrl; }
     qint64 rating() const { return m_rating; }
+    QString sourceText() const { return sourceName(m_source); }
+    qint64 durationMs() const;
+    qint64 durationSeconds() const;
 
     // The key/value form, keys in the record's order; "duration" is whole milliseconds as text.
     OrderedJsonObject toJson() const;
