@@ -1,4 +1,5 @@
 #include "zelto_player/core/cubit/cubit.h"
+#include "zelto_player/core/cubit/page_cubit.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -43,6 +44,17 @@ private Q_SLOTS:
         QCOMPARE(std::get<Counting>(cubit.state()).value, 2);
         QCOMPARE(cubit.stateName(), QStringLiteral("Counting"));
         QVERIFY(cubit.is<Counting>());
+    }
+
+    void pageCubitEmitsHomePageStateWhateverTheName()
+    {
+        PageCubit pages;
+        QSignalSpy changes(&pages, &CubitBase::stateChanged);
+        QCOMPARE(pages.stateName(), QStringLiteral("PageInitial"));
+        pages.call(QStringLiteral("settings"));
+        pages.call(QStringLiteral("library"));
+        QCOMPARE(pages.stateName(), QStringLiteral("HomePageState"));
+        QCOMPARE(changes.size(), 1);
     }
 };
 

@@ -36,7 +36,7 @@ struct AppConfig {
     int probeTimeoutMs = 3000;
 
     // Placeholder images
-    QString defaultAlbumArtUrl{QStringLiteral("qrc:/zelto/assets/default_album_art.svg")};
+    QString defaultAlbumArtUrl{QStringLiteral("qrc:/ZeltoMusic/assets/default_album_art.svg")};
 
     // Secure storage service name (one namespace of keys for the app)
     QString secureStorageService{QStringLiteral("zeltomusic")};
