@@ -1,0 +1,276 @@
+#include "mpv_audio_engine.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <QCoroSignal>
+#include <QUuid>
+
+#include <mpv/client.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t timePosReply = 1;
+
+void setOption(mpv_handle* mpv, const char* name, const char* value) {
+    if (const int rc = mpv_set_option_string(mpv, name, value); rc < 0)
+        qCWarning(lcPlayback) << "audio engine option" << name
+                              << "refused:" << mpv_error_string(rc);
+}
+
+bool isSafeHeaderText(const QByteArray& text) {
+    return !text.contains('\r') && !text.contains('\n');
+}
+
+} // namespace
+
+MpvAudioEngine::MpvAudioEngine(QObject* parent)
+    : MpvAudioEngine(Options{}, parent) {}
+
+MpvAudioEngine::MpvAudioEngine(Options options, QObject* parent)
+    : AudioEngine(parent)
+    , m_options(options)
+    , m_mpv(mpv_create())
+    , m_playerId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    if (!m_mpv) {
+        qCWarning(lcPlayback) << "audio engine could not be created";
+        m_state = AudioEngineState::disposed;
+        return;
+    }
+    setOption(m_mpv, "config", "no");
+    setOption(m_mpv, "terminal", "no");
+    setOption(m_mpv, "load-scripts", "no");
+    // Sources are direct addresses; never let the player run an extractor on its own.
+    setOption(m_mpv, "ytdl", "no");
+    setOption(m_mpv, "idle", "yes");
+    setOption(m_mpv, "keep-open", "no");
+    setOption(m_mpv, "vid", "no");
+    setOption(m_mpv, "audio-display", "no");
+    if (m_options.nullAudioOutput)
+        setOption(m_mpv, "ao", "null");
+    if (const int rc = mpv_initialize(m_mpv); rc < 0) {
+        qCWarning(lcPlayback) << "audio engine failed to start:" << mpv_error_string(rc);
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        m_state = AudioEngineState::disposed;
+        return;
+    }
+    mpv_observe_property(m_mpv, timePosReply, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_set_wakeup_callback(
+        m_mpv,
+        [](void* context) {
+            auto* engine = static_cast<MpvAudioEngine*>(context);
+            QMetaObject::invokeMethod(
+                engine, [engine] { engine->drainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvAudioEngine::~MpvAudioEngine() {
+    dispose();
+}
+
+void MpvAudioEngine::dispose() {
+    if (!m_mpv)
+        return;
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
+    m_mpv = nullptr;
+    m_entryId = -1;
+    setState(AudioEngineState::disposed);
+    settleLoad(std::nullopt);
+}
+
+Outcome<void> MpvAudioEngine::setHeaders(const MediaRequest& request) {
+    std::vector<QByteArray> lines;
+    for (const auto& [name, value] : request.headers) {
+        if (name.isEmpty() || !isSafeHeaderText(name) || !isSafeHeaderText(value))
+            return platformError(
+                QStringLiteral("A request header for the audio source is malformed."));
+        lines.push_back(name + ": " + value);
+    }
+    std::vector<mpv_node> items(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        items[i].format = MPV_FORMAT_STRING;
+        items[i].u.string = lines[i].data();
+    }
+    mpv_node_list list{static_cast<int>(items.size()), items.data(), nullptr};
+    mpv_node node;
+    node.format = MPV_FORMAT_NODE_ARRAY;
+    node.u.list = &list;
+    // Always set, so headers meant for one source never reach the next one.
+    if (const int rc = mpv_set_property(m_mpv, "http-header-fields", MPV_FORMAT_NODE, &node);
+        rc < 0)
+        return platformError(QStringLiteral("The audio player refused the request headers: ") %
+                             QString::fromUtf8(mpv_error_string(rc)));
+    return {};
+}
+
+Outcome<void> MpvAudioEngine::play(const MediaRequest& request) {
+    if (!m_mpv)
+        return platformError(QStringLiteral("The audio player has been released."));
+    if (!request.url.isValid() || request.url.isEmpty())
+        return platformError(QStringLiteral("The audio source address is not valid."));
+    if (auto headers = setHeaders(request); !headers)
+        return headers;
+
+    const QByteArray target = request.url.isLocalFile()
+                                  ? request.url.toLocalFile().toUtf8()
+                                  : request.url.toString(QUrl::FullyEncoded).toUtf8();
+    mpv_set_property_string(m_mpv, "pause", "no");
+    const char* args[] = {"loadfile", target.constData(), "replace", nullptr};
+    mpv_node result;
+    if (const int rc = mpv_command_ret(m_mpv, args, &result); rc < 0)
+        return platformError(QStringLiteral("The audio player refused the source: ") %
+                             QString::fromUtf8(mpv_error_string(rc)));
+    int64_t entryId = -1;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+                result.u.list->values[i].format == MPV_FORMAT_INT64)
+                entryId = result.u.list->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+
+    m_entryId = entryId;
+    m_loadSettled = false;
+    m_duration.reset();
+    m_sinceLastPosition.invalidate();
+    setState(AudioEngineState::playing);
+    return {};
+}
+
+QCoro::Task<std::optional<std::chrono::microseconds>> MpvAudioEngine::duration() {
+    const int64_t entry = m_entryId;
+    if (!m_loadSettled)
+        co_await qCoro(this, &MpvAudioEngine::loadSettled, m_options.loadTimeout);
+    if (entry != m_entryId || !m_loadSettled)
+        co_return std::nullopt;
+    co_return m_duration;
+}
+
+QCoro::Task<void> MpvAudioEngine::pause() {
+    if (!m_mpv || m_state != AudioEngineState::playing)
+        co_return;
+    mpv_set_property_string(m_mpv, "pause", "yes");
+    setState(AudioEngineState::paused);
+}
+
+QCoro::Task<void> MpvAudioEngine::resume() {
+    if (!m_mpv || m_state != AudioEngineState::paused)
+        co_return;
+    mpv_set_property_string(m_mpv, "pause", "no");
+    setState(AudioEngineState::playing);
+}
+
+QCoro::Task<void> MpvAudioEngine::stop() {
+    if (!m_mpv)
+        co_return;
+    const char* args[] = {"stop", nullptr};
+    mpv_command(m_mpv, args);
+    m_entryId = -1;
+    settleLoad(std::nullopt);
+    setState(AudioEngineState::stopped);
+}
+
+QCoro::Task<void> MpvAudioEngine::seek(std::chrono::milliseconds position) {
+    if (!m_mpv || m_entryId < 0)
+        co_return;
+    const QByteArray seconds = QByteArray::number(double(position.count()) / 1000.0, 'f', 3);
+    const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
+    if (const int rc = mpv_command(m_mpv, args); rc < 0)
+        qCWarning(lcPlayback) << "seek refused:" << mpv_error_string(rc);
+    // The next position reports the new place at once.
+    m_sinceLastPosition.invalidate();
+}
+
+void MpvAudioEngine::drainEvents() {
+    while (m_mpv) {
+        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvAudioEngine::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        m_startedEntryId = static_cast<const mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        onFileLoaded();
+        break;
+    case MPV_EVENT_END_FILE:
+        onEndFile(event);
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        if (event.reply_userdata == timePosReply && property->format == MPV_FORMAT_DOUBLE)
+            onTimePos(*static_cast<const double*>(property->data));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvAudioEngine::onFileLoaded() {
+    if (m_startedEntryId != m_entryId || m_loadSettled)
+        return;
+    double seconds = 0;
+    std::optional<std::chrono::microseconds> length;
+    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
+        std::isfinite(seconds) && seconds > 0)
+        length = std::chrono::microseconds(std::llround(seconds * 1e6));
+    settleLoad(length);
+}
+
+void MpvAudioEngine::onEndFile(const mpv_event& event) {
+    const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+    // A replaced or stopped entry ends with a stale id or a stop reason: not an end of track.
+    if (end->playlist_entry_id != m_entryId)
+        return;
+    switch (end->reason) {
+    case MPV_END_FILE_REASON_EOF:
+        settleLoad(m_duration);
+        setState(AudioEngineState::completed);
+        Q_EMIT trackCompleted(m_playerId);
+        break;
+    case MPV_END_FILE_REASON_ERROR:
+        qCWarning(lcPlayback) << "playback ended with an error:" << mpv_error_string(end->error);
+        settleLoad(std::nullopt);
+        setState(AudioEngineState::stopped);
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvAudioEngine::onTimePos(double seconds) {
+    if (m_state != AudioEngineState::playing || !std::isfinite(seconds))
+        return;
+    if (m_sinceLastPosition.isValid() &&
+        m_sinceLastPosition.elapsed() < m_options.positionInterval.count())
+        return;
+    m_sinceLastPosition.start();
+    Q_EMIT positionChanged(std::llround(seconds * 1000.0));
+}
+
+void MpvAudioEngine::settleLoad(std::optional<std::chrono::microseconds> length) {
+    if (m_loadSettled)
+        return;
+    m_duration = length;
+    m_loadSettled = true;
+    Q_EMIT loadSettled();
+}
+
+void MpvAudioEngine::setState(AudioEngineState state) {
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}

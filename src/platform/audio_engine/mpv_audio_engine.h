@@ -1,0 +1,64 @@
+#pragma once
+
+#include "audio_engine.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <cstdint>
+
+struct mpv_handle;
+struct mpv_event;
+
+// AudioEngine over libmpv. libmpv's threads only wake the GUI thread; every event is handled there.
+class MpvAudioEngine : public AudioEngine {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // No sound device: the "null" output still plays in real time (tests, benchmarks).
+        bool nullAudioOutput = false;
+        std::chrono::milliseconds positionInterval{200};
+        // How long duration() waits for a source to load.
+        std::chrono::milliseconds loadTimeout{15000};
+    };
+
+    explicit MpvAudioEngine(Options options, QObject* parent = nullptr);
+    explicit MpvAudioEngine(QObject* parent = nullptr);
+    ~MpvAudioEngine() override;
+
+    Outcome<void> play(const MediaRequest& request) override;
+    QCoro::Task<std::optional<std::chrono::microseconds>> duration() override;
+    QCoro::Task<void> pause() override;
+    QCoro::Task<void> resume() override;
+    QCoro::Task<void> stop() override;
+    QCoro::Task<void> seek(std::chrono::milliseconds position) override;
+    AudioEngineState state() const override { return m_state; }
+    void dispose() override;
+    QString playerId() const override { return m_playerId; }
+
+Q_SIGNALS:
+    // The current source has loaded or failed to load (duration() waits for it).
+    void loadSettled();
+
+private:
+    void drainEvents();
+    void handleEvent(const mpv_event& event);
+    void onFileLoaded();
+    void onEndFile(const mpv_event& event);
+    void onTimePos(double seconds);
+    void settleLoad(std::optional<std::chrono::microseconds> length);
+    void setState(AudioEngineState state);
+    Outcome<void> setHeaders(const MediaRequest& request);
+
+    Options m_options;
+    mpv_handle* m_mpv = nullptr;
+    QString m_playerId;
+    AudioEngineState m_state = AudioEngineState::stopped;
+    // The playlist entry the latest play() created; events of older entries are stale.
+    int64_t m_entryId = -1;
+    int64_t m_startedEntryId = -1;
+    bool m_loadSettled = true;
+    std::optional<std::chrono::microseconds> m_duration;
+    QElapsedTimer m_sinceLastPosition;
+};

@@ -1,0 +1,176 @@
+#include "platform/audio_engine/mpv_audio_engine.h"
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/loopback_http_server.h"
+#include "support/qcoro_test.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+class TestMpvAudioEngine : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_short; // 0.8 s
+    QString m_long;  // 3 s
+    LoopbackHttpServer m_server;
+    QByteArray m_shortBytes;
+
+    std::unique_ptr<MpvAudioEngine> makeEngine() {
+        return std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
+    }
+    static MediaRequest fileRequest(const QString& path) { return {QUrl::fromLocalFile(path), {}}; }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_short = WavFixture::writeTone(m_dir.path(), QStringLiteral("short.wav"), 800ms);
+        m_long = WavFixture::writeTone(m_dir.path(), QStringLiteral("long.wav"), 3000ms);
+        QVERIFY(!m_short.isEmpty() && !m_long.isEmpty());
+        m_shortBytes = WavFixture::tone(800ms);
+        m_server.route("GET", "/tone.wav", [this](const HttpRequest& request) {
+            return HttpResponse::bytes(request, m_shortBytes, "audio/wav");
+        });
+        QVERIFY(m_server.listen());
+    }
+
+    // From disk: the length after load, positions a few times a second, one end of track.
+    void playsFileToOneEnd() {
+        auto engine = makeEngine();
+        QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
+        QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        QVERIFY2(engine->play(fileRequest(m_short)), "play refused");
+        QCOMPARE(engine->state(), AudioEngineState::playing);
+
+        const auto length = awaitTask(engine->duration());
+        QVERIFY(length.has_value());
+        QVERIFY(qAbs(length->count() - 800000) < 20000);
+
+        QVERIFY(ends.wait(5000));
+        QCOMPARE(ends.first().first().toString(), engine->playerId());
+        QCOMPARE(engine->state(), AudioEngineState::completed);
+        // 200 ms apart over 0.8 s: a slider's rate, never one per decoded frame.
+        QVERIFY2(positions.size() >= 2 && positions.size() <= 6,
+                 QByteArray::number(positions.size()));
+        for (qsizetype i = 1; i < positions.size(); ++i)
+            QVERIFY(positions[i].first().toLongLong() > positions[i - 1].first().toLongLong());
+        QTest::qWait(300);
+        QCOMPARE(ends.size(), 1);
+    }
+
+    // From the loopback server, with the request's headers sent as headers, not in the address.
+    void playsHttpWithHeaders() {
+        auto engine = makeEngine();
+        QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        const MediaRequest request{m_server.url(QStringLiteral("/tone.wav")),
+                                   {{"Authorization", "Bearer test-token"}}};
+        QVERIFY2(engine->play(request), "play refused");
+        const auto length = awaitTask(engine->duration());
+        QVERIFY(length.has_value());
+        QVERIFY(ends.wait(5000));
+        const auto seen = m_server.requestsTo("/tone.wav");
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.first().header("authorization"), QByteArray("Bearer test-token"));
+        QVERIFY(seen.first().query.isEmpty());
+    }
+
+    void refusesHeaderInjection() {
+        auto engine = makeEngine();
+        const MediaRequest request{m_server.url(QStringLiteral("/tone.wav")),
+                                   {{"X-Test", "a\r\nX-Other: b"}}};
+        QVERIFY(!engine->play(request));
+        QCOMPARE(engine->state(), AudioEngineState::stopped);
+    }
+
+    void pausesResumesAndSeeks() {
+        auto engine = makeEngine();
+        QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
+        QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        QVERIFY(engine->play(fileRequest(m_long)));
+        QVERIFY(positions.wait(3000));
+
+        awaitTask(engine->pause());
+        QCOMPARE(engine->state(), AudioEngineState::paused);
+        QTest::qWait(150);
+        positions.clear();
+        QTest::qWait(600);
+        QCOMPARE(positions.size(), 0);
+
+        awaitTask(engine->seek(2000ms));
+        awaitTask(engine->resume());
+        QCOMPARE(engine->state(), AudioEngineState::playing);
+        QVERIFY(positions.wait(3000));
+        QVERIFY2(positions.first().first().toLongLong() >= 1900,
+                 QByteArray::number(positions.first().first().toLongLong()));
+        QVERIFY(ends.wait(3000));
+    }
+
+    // A replaced track and a stopped track never report an end.
+    void replacementAndStopGiveNoEnd() {
+        auto engine = makeEngine();
+        QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
+        QVERIFY(engine->play(fileRequest(m_long)));
+        QVERIFY(positions.wait(3000));
+        QVERIFY(engine->play(fileRequest(m_short)));
+        QVERIFY(ends.wait(4000));
+        QTest::qWait(300);
+        QCOMPARE(ends.size(), 1);
+
+        QVERIFY(engine->play(fileRequest(m_short)));
+        QVERIFY(positions.wait(3000));
+        awaitTask(engine->stop());
+        QCOMPARE(engine->state(), AudioEngineState::stopped);
+        QTest::qWait(1200);
+        QCOMPARE(ends.size(), 1);
+    }
+
+    void badSourcesDoNotCrashOrEnd_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing file") << QStringLiteral("file");
+        QTest::newRow("refused address") << QStringLiteral("refused");
+        QTest::newRow("not found") << QStringLiteral("404");
+    }
+    void badSourcesDoNotCrashOrEnd() {
+        QFETCH(QString, kind);
+        QUrl url;
+        if (kind == QLatin1String("file")) {
+            url = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("absent.wav")));
+        } else if (kind == QLatin1String("404")) {
+            url = m_server.url(QStringLiteral("/absent.wav"));
+        } else {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost));
+            url = QUrl(QStringLiteral("http://127.0.0.1:%1/x.wav").arg(closed.serverPort()));
+        }
+        auto engine = makeEngine();
+        QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        QVERIFY(engine->play({url, {}}));
+        QCOMPARE(awaitTask(engine->duration()), std::nullopt);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), AudioEngineState::stopped, 5000);
+        QTest::qWait(200);
+        QCOMPARE(ends.size(), 0);
+    }
+
+    void disposedEngineRefusesEverything() {
+        auto engine = makeEngine();
+        QVERIFY(engine->play(fileRequest(m_long)));
+        engine->dispose();
+        QCOMPARE(engine->state(), AudioEngineState::disposed);
+        QVERIFY(!engine->play(fileRequest(m_short)));
+        awaitTask(engine->resume());
+        awaitTask(engine->seek(10ms));
+        QCOMPARE(awaitTask(engine->duration()), std::nullopt);
+        QCOMPARE(engine->state(), AudioEngineState::disposed);
+        engine->dispose();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMpvAudioEngine)
+#include "tst_mpv_audio_engine.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// Short sine-tone WAV files (16-bit mono PCM) for playback tests.
+namespace WavFixture {
+QByteArray tone(std::chrono::milliseconds length, int sampleRate = 8000);
+// Writes the tone into dir/name and returns the file path.
+QString writeTone(const QString& dir, const QString& name, std::chrono::milliseconds length);
+} // namespace WavFixture
