@@ -1,0 +1,160 @@
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+ZeltoMusicMetaDataModel track(int n, qint64 rating = 0) {
+    return {QStringLiteral("t%1").arg(n),
+            QStringLiteral("c"),
+            0,
+            QStringLiteral(".mp3"),
+            ZeltoMusicSource::youtube,
+            60s,
+            QStringLiteral("https://www.youtube.com/watch?v=%1").arg(n),
+            QStringLiteral("https://img/%1.jpg").arg(n),
+            rating};
+}
+
+ZeltoTrackList tracks(std::initializer_list<int> numbers) {
+    ZeltoTrackList list;
+    for (int n : numbers)
+        list.append(track(n));
+    return list;
+}
+
+QStringList titles(const ZeltoTrackList& list) {
+    QStringList out;
+    for (const auto& t : list)
+        out.append(t.title());
+    return out;
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+class TestZeltoPlaylistImpl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createPlaylistAddsOnlyNewTracks_data() {
+        QTest::addColumn<ZeltoTrackList>("existing");
+        QTest::addColumn<ZeltoTrackList>("given");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("empty into empty") << ZeltoTrackList{} << ZeltoTrackList{} << QStringList{};
+        QTest::newRow("one track twice")
+            << ZeltoTrackList{} << tracks({1, 1}) << QStringList{QStringLiteral("t1")};
+        QTest::newRow("overlapping search")
+            << tracks({1, 2}) << tracks({2, 3, 1, 4})
+            << QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3"),
+                           QStringLiteral("t4")};
+        QTest::newRow("empty list keeps queue")
+            << tracks({1, 2, 3}) << ZeltoTrackList{}
+            << QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
+        // Same title, another rating: a different track.
+        QTest::newRow("differs only in rating")
+            << tracks({1}) << ZeltoTrackList{track(1, 5)}
+            << QStringList{QStringLiteral("t1"), QStringLiteral("t1")};
+    }
+    void createPlaylistAddsOnlyNewTracks() {
+        QFETCH(ZeltoTrackList, existing);
+        QFETCH(ZeltoTrackList, given);
+        QFETCH(QStringList, expected);
+        ZeltoPlaylistImpl queue;
+        queue.createPlaylist(existing);
+        const ZeltoTrackList& shared = queue.getPlaylist();
+        QSignalSpy changed(&queue, &ZeltoPlaylistImpl::playlistChanged);
+        const ZeltoTrackList& returned = queue.createPlaylist(given);
+        QCOMPARE(&returned, &shared);
+        QCOMPARE(sorted(titles(shared)), expected);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(queue.tracks().size(), expected.size());
+    }
+
+    // Reshuffled as a whole, in place, differently from one call to the next.
+    void createPlaylistReshufflesWholeQueue() {
+        ZeltoPlaylistImpl queue;
+        ZeltoTrackList many;
+        for (int i = 0; i < 12; ++i)
+            many.append(track(i));
+        queue.createPlaylist(many);
+        QSet<QStringList> orders;
+        for (int i = 0; i < 10; ++i) {
+            queue.createPlaylist({});
+            orders.insert(titles(queue.getPlaylist()));
+        }
+        QVERIFY2(orders.size() > 5, QByteArray::number(orders.size()));
+        QCOMPARE(queue.getPlaylist().size(), 12);
+    }
+
+    void reArrangeSwapsOrRefuses_data() {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QList<int>>("order"); // positions of the old list, after the call
+        QTest::newRow("swap ends") << 0 << 3 << true << QList<int>{3, 1, 2, 0};
+        QTest::newRow("same place") << 2 << 2 << true << QList<int>{0, 1, 2, 3};
+        QTest::newRow("b past end") << 1 << 4 << false << QList<int>{0, 1, 2, 3};
+        QTest::newRow("a negative") << -1 << 2 << false << QList<int>{0, 1, 2, 3};
+    }
+    void reArrangeSwapsOrRefuses() {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(bool, accepted);
+        QFETCH(QList<int>, order);
+        ZeltoPlaylistImpl queue;
+        queue.createPlaylist(tracks({1, 2, 3, 4}));
+        const ZeltoTrackList before = queue.getPlaylist();
+        const auto result = queue.reArrangePlaylist(a, b);
+        QCOMPARE(result.has_value(), accepted);
+        if (!accepted)
+            QVERIFY(result.error().message.contains(QString::number(a < 0 ? a : b)));
+        ZeltoTrackList expected;
+        for (int i : order)
+            expected.append(before[i]);
+        QCOMPARE(queue.getPlaylist(), expected);
+        QCOMPARE(queue.reArrange(a, b), accepted);
+    }
+
+    void moveTrackLandsWhereDropped_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QList<int>>("order");
+        QTest::newRow("first to end") << 0 << 3 << true << QList<int>{1, 2, 0};
+        QTest::newRow("last to top") << 2 << 0 << true << QList<int>{2, 0, 1};
+        QTest::newRow("first below second") << 0 << 2 << true << QList<int>{1, 0, 2};
+        QTest::newRow("onto itself") << 1 << 1 << true << QList<int>{0, 1, 2};
+        QTest::newRow("just below itself") << 1 << 2 << true << QList<int>{0, 1, 2};
+        QTest::newRow("drop past end") << 0 << 4 << false << QList<int>{0, 1, 2};
+        QTest::newRow("row past end") << 3 << 0 << false << QList<int>{0, 1, 2};
+    }
+    void moveTrackLandsWhereDropped() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, accepted);
+        QFETCH(QList<int>, order);
+        ZeltoPlaylistImpl queue;
+        queue.createPlaylist(tracks({1, 2, 3}));
+        const ZeltoTrackList before = queue.getPlaylist();
+        QSignalSpy changed(&queue, &ZeltoPlaylistImpl::playlistChanged);
+        QCOMPARE(queue.moveTrack(from, to), accepted);
+        ZeltoTrackList expected;
+        for (int i : order)
+            expected.append(before[i]);
+        QCOMPARE(queue.getPlaylist(), expected);
+        QCOMPARE(changed.size(), expected == before ? 0 : 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZeltoPlaylistImpl)
+#include "tst_zelto_playlist_impl.moc"
