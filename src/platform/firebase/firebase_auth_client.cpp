@@ -1,0 +1,140 @@
+#include "firebase_auth_client.h"
+
+#include "auth_error_text.h"
+#include "rest_reply.h"
+#include "zelto_player/core/utils/logging.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+// The lifetime comes as a decimal text ("3600") from both services.
+std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String userKey,
+                                       QLatin1String idTokenKey, QLatin1String refreshKey,
+                                       QLatin1String lifetimeKey) {
+    FirebaseToken token{body.value(userKey).toString(),
+                        body.value(idTokenKey).toString(),
+                        body.value(refreshKey).toString(),
+                        {}};
+    bool isNumber = false;
+    const qint64 lifetime = body.value(lifetimeKey).toString().toLongLong(&isNumber);
+    if (token.userId.isEmpty() || token.idToken.isEmpty() || token.refreshToken.isEmpty() ||
+        !isNumber || lifetime <= 0)
+        return std::nullopt;
+    token.expiry = QDateTime::currentDateTime().addSecs(lifetime);
+    return token;
+}
+
+PlatformError unreadableAnswer() {
+    return {QStringLiteral("The sign-in service sent an answer that cannot be read.")};
+}
+} // namespace
+
+FirebaseAuthClient::FirebaseAuthClient(QNetworkAccessManager& network,
+                                       FirebaseAuthEndpoints endpoints, TokenStore& store)
+    : m_network(network)
+    , m_endpoints(std::move(endpoints))
+    , m_store(store) {}
+
+QNetworkRequest FirebaseAuthClient::request(const QUrl& base, const QString& path,
+                                            const QByteArray& contentType) const {
+    QUrl url = base;
+    url.setPath(base.path() + path);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    request.setRawHeader("X-Goog-Api-Key", m_endpoints.apiKey.toUtf8());
+    request.setTransferTimeout(m_endpoints.timeoutMs);
+    return request;
+}
+
+QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signIn(QString email, QString password) {
+    return signInWith(QStringLiteral("signInWithPassword"), std::move(email), std::move(password));
+}
+
+QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signUp(QString email, QString password) {
+    return signInWith(QStringLiteral("signUp"), std::move(email), std::move(password));
+}
+
+QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signInWith(QString method, QString email,
+                                                                  QString password) {
+    const QJsonObject payload{{QLatin1String("email"), email},
+                              {QLatin1String("password"), password},
+                              {QLatin1String("returnSecureToken"), true}};
+    const RestReply reply = co_await RestReply::send(
+        m_network,
+        request(m_endpoints.identityToolkitBase, QStringLiteral("/v1/accounts:") + method,
+                "application/json"),
+        "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    if (!reply.isSuccess())
+        co_return platformError(authErrorText(reply));
+    auto token = tokenFrom(reply.body, QLatin1String("localId"), QLatin1String("idToken"),
+                           QLatin1String("refreshToken"), QLatin1String("expiresIn"));
+    if (!token)
+        co_return std::unexpected(unreadableAnswer());
+    const FirebaseUser user{token->userId, reply.body.value(QLatin1String("email")).toString()};
+    m_store.setToken(std::move(*token));
+    co_return user;
+}
+
+QCoro::Task<Outcome<void>> FirebaseAuthClient::refresh() {
+    if (!m_store.hasToken())
+        co_return platformError(QStringLiteral("Nobody is signed in."));
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
+    form.addQueryItem(QStringLiteral("refresh_token"), m_store.token()->refreshToken);
+    const RestReply reply =
+        co_await RestReply::send(m_network,
+                                 request(m_endpoints.secureTokenBase, QStringLiteral("/v1/token"),
+                                         "application/x-www-form-urlencoded"),
+                                 "POST", form.query(QUrl::FullyEncoded).toUtf8());
+    if (reply.reachedServer() && reply.status >= 400 && reply.status < 500) {
+        qCInfo(lcAccount) << "The stored sign-in was rejected; signing out.";
+        if (auto cleared = m_store.clear(); !cleared)
+            qCWarning(lcAccount).noquote() << cleared.error().message;
+        co_return platformError(
+            QStringLiteral("The sign-in has expired; please sign in again (%1).")
+                .arg(reply.errorCode()));
+    }
+    if (!reply.isSuccess())
+        co_return platformError(authErrorText(reply));
+    auto token = tokenFrom(reply.body, QLatin1String("user_id"), QLatin1String("id_token"),
+                           QLatin1String("refresh_token"), QLatin1String("expires_in"));
+    if (!token)
+        co_return std::unexpected(unreadableAnswer());
+    m_store.setToken(std::move(*token));
+    co_return Outcome<void>();
+}
+
+QCoro::Task<Outcome<QString>> FirebaseAuthClient::idToken() {
+    if (!m_store.hasToken())
+        co_return platformError(QStringLiteral("Nobody is signed in."));
+    if (m_store.token()->hasExpired()) {
+        if (auto refreshed = co_await refresh(); !refreshed)
+            co_return std::unexpected(refreshed.error());
+    }
+    co_return m_store.token()->idToken;
+}
+
+QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::getUser() {
+    const auto token = co_await idToken();
+    if (!token)
+        co_return std::unexpected(token.error());
+    const QJsonObject payload{{QLatin1String("idToken"), *token}};
+    const RestReply reply =
+        co_await RestReply::send(m_network,
+                                 request(m_endpoints.identityToolkitBase,
+                                         QStringLiteral("/v1/accounts:lookup"), "application/json"),
+                                 "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    if (!reply.isSuccess())
+        co_return platformError(authErrorText(reply));
+    const QJsonObject user = reply.body.value(QLatin1String("users")).toArray().at(0).toObject();
+    const QString id = user.value(QLatin1String("localId")).toString();
+    if (id.isEmpty())
+        co_return std::unexpected(unreadableAnswer());
+    co_return FirebaseUser{id, user.value(QLatin1String("email")).toString()};
+}
+
+Outcome<void> FirebaseAuthClient::signOut() {
+    return m_store.clear();
+}

@@ -1,0 +1,95 @@
+#include "firestore_client.h"
+
+#include "firestore_value.h"
+#include "rest_reply.h"
+
+#include <QJsonDocument>
+#include <QMetaEnum>
+#include <QUrlQuery>
+
+namespace {
+PlatformError storeError(const RestReply& reply) {
+    if (!reply.reachedServer())
+        return {
+            QStringLiteral("The document store cannot be reached (%1).")
+                .arg(QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(
+                    reply.transportError)))};
+    if (reply.status >= 200 && reply.status < 300)
+        return {QStringLiteral("The document store sent an answer that cannot be read.")};
+    const QString code = reply.errorCode();
+    return {QStringLiteral("The document store refused the request (HTTP %1%2).")
+                .arg(reply.status)
+                .arg(code.isEmpty() ? QString() : QStringLiteral(", ") + code)};
+}
+
+// Each segment is encoded on its own, so an id can never climb out of its collection.
+QString encodedPath(const QString& path) {
+    QStringList segments;
+    for (const QString& segment : path.split(QLatin1Char('/')))
+        segments << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+    return segments.join(QLatin1Char('/'));
+}
+} // namespace
+
+FirestoreClient::FirestoreClient(QNetworkAccessManager& network, QUrl base, QString projectId,
+                                 IdTokenSource& tokens, Credentials credentials, int timeoutMs)
+    : m_network(network)
+    , m_base(std::move(base))
+    , m_projectId(std::move(projectId))
+    , m_tokens(tokens)
+    , m_credentials(credentials)
+    , m_timeoutMs(timeoutMs) {}
+
+QCoro::Task<Outcome<QNetworkRequest>> FirestoreClient::request(QString path,
+                                                               QString documentId) const {
+    QByteArray bearer = "owner";
+    if (m_credentials == Credentials::UserIdToken) {
+        const auto token = co_await m_tokens.idToken();
+        if (!token)
+            co_return std::unexpected(token.error());
+        bearer = token->toUtf8();
+    }
+    QUrl url = m_base;
+    url.setPath(m_base.path() + QStringLiteral("/v1/projects/") + encodedPath(m_projectId) +
+                    QStringLiteral("/databases/(default)/documents/") + encodedPath(path),
+                QUrl::TolerantMode);
+    if (!documentId.isEmpty())
+        url.setQuery(QUrlQuery{{QStringLiteral("documentId"), documentId}});
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + bearer);
+    request.setTransferTimeout(m_timeoutMs);
+    co_return request;
+}
+
+Outcome<FirestoreDocument> FirestoreClient::documentFrom(const RestReply& reply) {
+    const QString name = reply.body.value(QLatin1String("name")).toString();
+    const auto fields = decodeFirestoreFields(reply.body.value(QLatin1String("fields")).toObject());
+    if (!reply.isSuccess() || name.isEmpty() || !fields)
+        return std::unexpected(storeError(reply));
+    return FirestoreDocument{name, *fields};
+}
+
+QCoro::Task<Outcome<std::optional<FirestoreDocument>>> FirestoreClient::getDocument(QString path) {
+    const auto prepared = co_await request(std::move(path), {});
+    if (!prepared)
+        co_return std::unexpected(prepared.error());
+    const RestReply reply = co_await RestReply::send(m_network, *prepared, "GET");
+    if (reply.status == 404)
+        co_return std::optional<FirestoreDocument>();
+    auto document = documentFrom(reply);
+    if (!document)
+        co_return std::unexpected(document.error());
+    co_return std::optional<FirestoreDocument>(std::move(*document));
+}
+
+QCoro::Task<Outcome<FirestoreDocument>>
+FirestoreClient::createDocument(QString collection, QString documentId, QVariantMap fields) {
+    const auto prepared = co_await request(std::move(collection), std::move(documentId));
+    if (!prepared)
+        co_return std::unexpected(prepared.error());
+    const QJsonObject body{{QLatin1String("fields"), encodeFirestoreFields(fields)}};
+    const RestReply reply = co_await RestReply::send(
+        m_network, *prepared, "POST", QJsonDocument(body).toJson(QJsonDocument::Compact));
+    co_return documentFrom(reply);
+}

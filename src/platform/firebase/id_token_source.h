@@ -1,0 +1,13 @@
+#pragma once
+
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QCoroTask>
+#include <QString>
+
+// Hands out a current identity token, renewing it first when it has expired.
+class IdTokenSource {
+public:
+    virtual ~IdTokenSource() = default;
+    virtual QCoro::Task<Outcome<QString>> idToken() = 0;
+};
