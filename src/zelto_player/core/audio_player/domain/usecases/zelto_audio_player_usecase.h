@@ -1,0 +1,40 @@
+#pragma once
+
+#include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
+#include "zelto_player/core/error/failures.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QVariant>
+
+#include <chrono>
+
+// The one service that drives the audio engine: plays a track by its source, announces each
+// started track and passes the engine's positions and ends of track on.
+class ZeltoAudioPlayerUsecase : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY currentPosition)
+    // For views that appear after a track started; C++ subscribers only get later tracks.
+    Q_PROPERTY(QVariant lastNowPlaying READ lastNowPlaying NOTIFY lastNowPlayingChanged)
+
+public:
+    using QObject::QObject;
+
+    virtual QCoro::Task<Result<AudioPlaySuccess, Failures>> play(ZeltoMusicMetaDataModel track) = 0;
+    virtual QCoro::Task<void> pause() = 0;
+    virtual QCoro::Task<void> resume() = 0;
+    virtual QCoro::Task<void> stop() = 0;
+    virtual QCoro::Task<void> seek(std::chrono::milliseconds position) = 0;
+    virtual ZeltoPlayerState playerState() const = 0;
+    virtual qint64 positionMs() const = 0;
+    virtual QVariant lastNowPlaying() const = 0;
+
+    Q_INVOKABLE void seekMs(qint64 ms);
+    Q_INVOKABLE void playTrack(const QVariant& track);
+
+Q_SIGNALS:
+    void currentPosition(qint64 positionMs);
+    void nowPlaying(const ZeltoMusicMetaDataModel& track);
+    void lastNowPlayingChanged();
+    void onPlayerComplete();
+};

@@ -1,0 +1,163 @@
+#include "zelto_player_cubit.h"
+
+#include "zelto_side_player_cubit.h"
+
+#include "zelto_player/core/audio_player/domain/track_from_variant.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase.h"
+#include "zelto_player/core/utils/logging.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+
+ZeltoPlayerCubit::ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylistImpl& playlist,
+                                   ZeltoSidePlayerCubit& sidePlayer, ZeltoSnackbar& snackbar,
+                                   QObject* parent)
+    : Cubit(ZeltoPlayerInitial{}, parent)
+    , m_audio(audio)
+    , m_playlist(playlist)
+    , m_sidePlayer(sidePlayer)
+    , m_snackbar(snackbar) {
+    connect(&m_audio, &ZeltoAudioPlayerUsecase::onPlayerComplete, this,
+            &ZeltoPlayerCubit::handleOnComplete);
+    connect(&m_playlist, &ZeltoPlaylistImpl::playlistChanged, this,
+            &ZeltoPlayerCubit::followCurrentTrack);
+}
+
+void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
+    playTrack(track);
+}
+
+void ZeltoPlayerCubit::play(const QVariant& track) {
+    if (const auto value = trackFromVariant(track))
+        playTrack(*value);
+}
+
+QCoro::Task<void> ZeltoPlayerCubit::playTrack(ZeltoMusicMetaDataModel track) {
+    const quint64 generation = ++m_generation;
+    const auto started = co_await m_audio.play(track);
+    if (generation != m_generation)
+        co_return;
+    if (!started) {
+        // Not playing: say so instead of showing the track as playing.
+        m_snackbar.failure(failureMessage(started.error()));
+        co_return;
+    }
+    m_nowPlaying = track;
+    const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
+    if (generation != m_generation)
+        co_return;
+    emitState(ZeltoPlayerPlayingState{std::move(track), colors});
+    m_sidePlayer.showPlaylist();
+}
+
+void ZeltoPlayerCubit::playNext() {
+    const ZeltoTrackList& queue = m_playlist.getPlaylist();
+    if (queue.isEmpty())
+        return;
+    setCurrentIndex(m_currentIndex >= queue.size() - 1 ? 0 : m_currentIndex + 1);
+    playTrack(queue.at(m_currentIndex));
+}
+
+void ZeltoPlayerCubit::playPrevious() {
+    const ZeltoTrackList& queue = m_playlist.getPlaylist();
+    if (m_currentIndex == 0 || queue.isEmpty())
+        return;
+    setCurrentIndex(std::min(m_currentIndex, queue.size()) - 1);
+    playTrack(queue.at(m_currentIndex));
+}
+
+void ZeltoPlayerCubit::pauseOrResume() {
+    switchPause();
+}
+
+QCoro::Task<void> ZeltoPlayerCubit::switchPause() {
+    const ZeltoPlayerState engineState = m_audio.playerState();
+    const bool pausing = engineState == ZeltoPlayerState::playing;
+    if (!pausing && engineState != ZeltoPlayerState::paused)
+        co_return;
+    if (pausing)
+        m_audio.pause();
+    else
+        m_audio.resume();
+    if (!m_nowPlaying)
+        co_return;
+    const quint64 generation = ++m_generation;
+    const ZeltoMusicMetaDataModel track = *m_nowPlaying;
+    const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
+    if (generation != m_generation)
+        co_return;
+    if (pausing)
+        emitState(ZeltoPlayerPausedState{track, colors});
+    else
+        emitState(ZeltoPlayerPlayingState{track, colors});
+}
+
+void ZeltoPlayerCubit::loopOrShuffle() {
+    setAudioOnComplete(isLoop() ? ZeltoAudioOnComplete::shuffle : ZeltoAudioOnComplete::loop);
+}
+
+void ZeltoPlayerCubit::setAudioOnComplete(ZeltoAudioOnComplete mode) {
+    const bool wasLoop = isLoop();
+    m_audioOnComplete = mode;
+    if (wasLoop != isLoop())
+        Q_EMIT isLoopChanged();
+}
+
+void ZeltoPlayerCubit::handleOnComplete() {
+    switch (m_audioOnComplete) {
+    case ZeltoAudioOnComplete::loop:
+        if (m_nowPlaying)
+            playTrack(*m_nowPlaying);
+        break;
+    case ZeltoAudioOnComplete::shuffle:
+        playNext();
+        break;
+    case ZeltoAudioOnComplete::stop:
+        m_audio.stop();
+        break;
+    }
+}
+
+QCoro::Task<QList<QColor>> ZeltoPlayerCubit::extractColor(QString albumArtUrl) {
+    const auto image = co_await m_artLoader.load(std::move(albumArtUrl));
+    if (!image)
+        co_return {};
+    const QList<PaletteSwatch> swatches = m_palette.extract(*image);
+    if (swatches.isEmpty())
+        co_return {};
+    co_return {swatches.first().color};
+}
+
+void ZeltoPlayerCubit::setCurrentIndex(qsizetype index) {
+    if (index == m_currentIndex)
+        return;
+    m_currentIndex = index;
+    Q_EMIT currentIndexChanged();
+}
+
+void ZeltoPlayerCubit::followCurrentTrack() {
+    if (!m_nowPlaying)
+        return;
+    if (const qsizetype at = m_playlist.getPlaylist().indexOf(*m_nowPlaying); at >= 0)
+        setCurrentIndex(at);
+}
+
+QVariant ZeltoPlayerCubit::track() const {
+    if (const auto* playing = std::get_if<ZeltoPlayerPlayingState>(&state()))
+        return QVariant::fromValue(playing->nowPlaying);
+    if (const auto* paused = std::get_if<ZeltoPlayerPausedState>(&state()))
+        return QVariant::fromValue(paused->nowPlaying);
+    return {};
+}
+
+QVariantList ZeltoPlayerCubit::colors() const {
+    const QList<QColor>* list = nullptr;
+    if (const auto* playing = std::get_if<ZeltoPlayerPlayingState>(&state()))
+        list = &playing->colors;
+    else if (const auto* paused = std::get_if<ZeltoPlayerPausedState>(&state()))
+        list = &paused->colors;
+    QVariantList out;
+    if (list)
+        for (const QColor& color : *list)
+            out.append(QVariant::fromValue(color));
+    return out;
+}

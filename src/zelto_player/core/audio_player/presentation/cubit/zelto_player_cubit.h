@@ -1,0 +1,74 @@
+#pragma once
+
+#include "zelto_player_state.h"
+
+#include "zelto_player/core/audio_player/presentation/palette/album_art_loader.h"
+#include "zelto_player/core/audio_player/presentation/palette/palette_extractor.h"
+#include "zelto_player/core/cubit/cubit.h"
+
+#include <QCoroTask>
+#include <QVariant>
+#include <QVariantList>
+
+#include <optional>
+
+class ZeltoAudioPlayerUsecase;
+class ZeltoPlaylistImpl;
+class ZeltoSidePlayerCubit;
+class ZeltoSnackbar;
+
+// Behind every player control: the track now playing, the queue position and the end-of-track mode.
+class ZeltoPlayerCubit : public Cubit<ZeltoPlayerCubitState> {
+    Q_OBJECT
+    Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList colors READ colors NOTIFY stateChanged)
+    Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(bool isLoop READ isLoop NOTIFY isLoopChanged)
+
+public:
+    ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylistImpl& playlist,
+                     ZeltoSidePlayerCubit& sidePlayer, ZeltoSnackbar& snackbar,
+                     QObject* parent = nullptr);
+
+    // The five operations start their work and return; nobody waits for them.
+    void play(const ZeltoMusicMetaDataModel& track);
+    Q_INVOKABLE void play(const QVariant& track);
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void playPrevious();
+    Q_INVOKABLE void pauseOrResume();
+    Q_INVOKABLE void loopOrShuffle();
+
+    ZeltoAudioOnComplete audioOnComplete() const { return m_audioOnComplete; }
+    void setAudioOnComplete(ZeltoAudioOnComplete mode);
+
+    QVariant track() const;
+    bool isPlaying() const { return is<ZeltoPlayerPlayingState>(); }
+    QVariantList colors() const;
+    int currentIndex() const { return int(m_currentIndex); }
+    bool isLoop() const { return m_audioOnComplete == ZeltoAudioOnComplete::loop; }
+
+Q_SIGNALS:
+    void currentIndexChanged();
+    void isLoopChanged();
+
+private:
+    QCoro::Task<void> playTrack(ZeltoMusicMetaDataModel track);
+    QCoro::Task<void> switchPause();
+    void handleOnComplete();
+    QCoro::Task<QList<QColor>> extractColor(QString albumArtUrl);
+    void setCurrentIndex(qsizetype index);
+    void followCurrentTrack();
+
+    ZeltoAudioPlayerUsecase& m_audio;
+    ZeltoPlaylistImpl& m_playlist;
+    ZeltoSidePlayerCubit& m_sidePlayer;
+    ZeltoSnackbar& m_snackbar;
+    AlbumArtLoader m_artLoader;
+    PaletteExtractor m_palette;
+    std::optional<ZeltoMusicMetaDataModel> m_nowPlaying;
+    qsizetype m_currentIndex = 0;
+    ZeltoAudioOnComplete m_audioOnComplete = ZeltoAudioOnComplete::shuffle;
+    // Bumped by each operation that publishes; a slower, older one then publishes nothing.
+    quint64 m_generation = 0;
+};

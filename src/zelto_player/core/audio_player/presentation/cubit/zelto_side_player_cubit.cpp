@@ -1,0 +1,55 @@
+#include "zelto_side_player_cubit.h"
+
+#include "zelto_player/core/audio_player/domain/track_from_variant.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+
+ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, YTPlayerUseCase& youtube,
+                                           QObject* parent)
+    : Cubit(ZeltoSidePlayerInitial{}, parent)
+    , m_playlist(playlist)
+    , m_youtube(youtube) {
+    connect(this, &CubitBase::stateChanged, this, &ZeltoSidePlayerCubit::playlistChanged);
+    connect(&m_playlist, &ZeltoPlaylistImpl::playlistChanged, this, [this] {
+        if (is<ZeltoPlayListLoadSuccessState>())
+            Q_EMIT playlistChanged();
+    });
+}
+
+void ZeltoSidePlayerCubit::showPlaylist() {
+    const ZeltoTrackList& queue = m_playlist.getPlaylist();
+    if (queue.isEmpty())
+        emitState(ZeltoPlayListLoadFailureState{});
+    else
+        emitState(ZeltoPlayListLoadSuccessState{&queue});
+}
+
+QCoro::Task<void> ZeltoSidePlayerCubit::lyrics(ZeltoMusicMetaDataModel track) {
+    const auto text = co_await m_youtube.getLyrics(track.playableUrl());
+    if (text)
+        emitState(ZeltoYTLyricsLoadSuccessState{*text, std::move(track)});
+    else
+        emitState(ZeltoYTLyricsLoadFailureState{std::move(track)});
+}
+
+void ZeltoSidePlayerCubit::lyrics(const QVariant& track) {
+    if (const auto value = trackFromVariant(track))
+        lyrics(*value);
+}
+
+QVariantList ZeltoSidePlayerCubit::playlist() const {
+    return is<ZeltoPlayListLoadSuccessState>() ? m_playlist.tracks() : QVariantList();
+}
+
+QString ZeltoSidePlayerCubit::lyricsText() const {
+    if (const auto* loaded = std::get_if<ZeltoYTLyricsLoadSuccessState>(&state()))
+        return loaded->lyrics;
+    return {};
+}
+
+QVariant ZeltoSidePlayerCubit::track() const {
+    if (const auto* loaded = std::get_if<ZeltoYTLyricsLoadSuccessState>(&state()))
+        return QVariant::fromValue(loaded->track);
+    if (const auto* failed = std::get_if<ZeltoYTLyricsLoadFailureState>(&state()))
+        return QVariant::fromValue(failed->track);
+    return {};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "zelto_side_player_state.h"
+
+#include "zelto_player/core/cubit/cubit.h"
+#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
+
+#include <QCoroTask>
+#include <QVariant>
+#include <QVariantList>
+
+class ZeltoPlaylistImpl;
+
+// Decides what the side panel shows: the up-next list or a track's lyrics.
+class ZeltoSidePlayerCubit : public Cubit<ZeltoSidePlayerState> {
+    Q_OBJECT
+    // The up-next rows while the panel shows the queue (follows every change of the queue).
+    Q_PROPERTY(QVariantList playlist READ playlist NOTIFY playlistChanged)
+    Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY stateChanged)
+    // The track whose lyrics (or their failure) are shown.
+    Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
+
+public:
+    ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, YTPlayerUseCase& youtube,
+                         QObject* parent = nullptr);
+
+    Q_INVOKABLE void showPlaylist();
+    QCoro::Task<void> lyrics(ZeltoMusicMetaDataModel track);
+    Q_INVOKABLE void lyrics(const QVariant& track);
+
+    QVariantList playlist() const;
+    QString lyricsText() const;
+    QVariant track() const;
+
+Q_SIGNALS:
+    void playlistChanged();
+
+private:
+    ZeltoPlaylistImpl& m_playlist;
+    YTPlayerUseCase& m_youtube;
+};

@@ -1,0 +1,34 @@
+#include "album_art_loader.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QTimer>
+
+#include <memory>
+
+AlbumArtLoader::AlbumArtLoader(std::chrono::milliseconds limit, QObject* parent)
+    : QObject(parent)
+    , m_limit(limit) {}
+
+QCoro::Task<std::optional<QImage>> AlbumArtLoader::load(QString address) {
+    const QUrl url(address);
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        qCInfo(lcPlayback) << "cover address is not usable";
+        co_return std::nullopt;
+    }
+    std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(url)));
+    QTimer::singleShot(m_limit, reply.get(), &QNetworkReply::abort);
+    co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError) {
+        qCInfo(lcPlayback) << "cover not loaded:" << reply->error();
+        co_return std::nullopt;
+    }
+    QImage image = QImage::fromData(reply->readAll());
+    if (image.isNull()) {
+        qCInfo(lcPlayback) << "cover is not a readable image";
+        co_return std::nullopt;
+    }
+    co_return image;
+}
