@@ -1,0 +1,47 @@
+#include "authenticated_http_client.h"
+
+#include "token_endpoint.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace {
+// Renew a little early so a token does not expire while a request is on its way.
+constexpr qint64 renewalMarginSeconds = 60;
+} // namespace
+
+AuthenticatedHttpClient::AuthenticatedHttpClient(std::shared_ptr<QNetworkAccessManager> network,
+                                                 AccessCredentials credentials,
+                                                 std::shared_ptr<TokenEndpoint> renewer)
+    : m_network(std::move(network))
+    , m_credentials(std::move(credentials))
+    , m_renewer(std::move(renewer)) {}
+
+QCoro::Task<Outcome<RequestHeader>> AuthenticatedHttpClient::authorizationHeader() {
+    const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(renewalMarginSeconds);
+    if (m_renewer && m_credentials.accessToken.hasExpiredAt(due)) {
+        Outcome<AccessCredentials> renewed = co_await m_renewer->refresh(m_credentials);
+        if (!renewed)
+            co_return std::unexpected(renewed.error());
+        m_credentials = std::move(*renewed);
+    }
+    // Google answers with the type "Bearer"; the header always uses that scheme name.
+    co_return RequestHeader{QByteArrayLiteral("Authorization"),
+                            QByteArrayLiteral("Bearer ") + m_credentials.accessToken.data.toUtf8()};
+}
+
+QCoro::Task<Outcome<HttpReply>>
+AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArray body) {
+    const Outcome<RequestHeader> authorization = co_await authorizationHeader();
+    if (!authorization)
+        co_return std::unexpected(authorization.error());
+    request.setRawHeader(authorization->name, authorization->value);
+    std::unique_ptr<QNetworkReply> reply(
+        co_await m_network->sendCustomRequest(request, verb, body));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return platformError(QStringLiteral("Google could not be reached: ") +
+                                reply->errorString());
+    co_return HttpReply{status.toInt(), reply->readAll()};
+}

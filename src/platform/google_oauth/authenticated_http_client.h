@@ -1,0 +1,60 @@
+#pragma once
+
+#include "access_credentials.h"
+
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkRequest>
+
+#include <coroutine>
+#include <cstddef>
+#include <memory>
+
+class QNetworkAccessManager;
+class TokenEndpoint;
+
+struct RequestHeader {
+    QByteArray name;
+    QByteArray value;
+};
+
+struct HttpReply {
+    int status = 0;
+    QByteArray body;
+};
+
+// An HTTP client for Google APIs that sends "Authorization: Bearer <token>" with every
+// request. Given a token endpoint it renews its own token shortly before it expires;
+// without one it keeps the token it was given.
+class AuthenticatedHttpClient {
+public:
+    AuthenticatedHttpClient(std::shared_ptr<QNetworkAccessManager> network,
+                            AccessCredentials credentials,
+                            std::shared_ptr<TokenEndpoint> renewer = nullptr);
+
+    const AccessCredentials& credentials() const { return m_credentials; }
+
+    // The Authorization header, after renewing the token when it is due.
+    QCoro::Task<Outcome<RequestHeader>> authorizationHeader();
+    // Any answer with an HTTP status is a reply; only a failed transport is an error.
+    QCoro::Task<Outcome<HttpReply>> send(QByteArray verb, QNetworkRequest request,
+                                         QByteArray body = {});
+
+private:
+    std::shared_ptr<QNetworkAccessManager> m_network;
+    AccessCredentials m_credentials;
+    std::shared_ptr<TokenEndpoint> m_renewer;
+};
+
+// GCC 12 takes std::expected's comparison for QCoro's debug check "handle != nullptr" on a
+// Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> and fails to compile; this exact
+// match is chosen instead. Include this header wherever such a task is awaited.
+inline bool
+operator==(std::coroutine_handle<
+               QCoro::detail::TaskPromise<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>>
+               handle,
+           std::nullptr_t) {
+    return !handle;
+}

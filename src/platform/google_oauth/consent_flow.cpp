@@ -1,0 +1,89 @@
+#include "consent_flow.h"
+
+#include "authenticated_http_client.h"
+#include "consent_cancellation.h"
+#include "google_http_client.h"
+#include "loopback_redirect_listener.h"
+#include "pkce_pair.h"
+#include "token_endpoint.h"
+
+#include <QCoroSignal>
+#include <QRegularExpression>
+
+namespace {
+QUrl consentAddress(const OAuthClientConfig& client, const QUrl& redirectUri,
+                    const QStringList& scopes, const QByteArray& state,
+                    const QByteArray& challenge) {
+    QUrlQuery query;
+    const auto add = [&query](const QString& key, const QString& value) {
+        query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
+    add(QStringLiteral("client_id"), client.clientId);
+    add(QStringLiteral("redirect_uri"), redirectUri.toString());
+    add(QStringLiteral("response_type"), QStringLiteral("code"));
+    add(QStringLiteral("scope"), scopes.join(QLatin1Char(' ')));
+    add(QStringLiteral("state"), QString::fromLatin1(state));
+    add(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
+    add(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+    add(QStringLiteral("access_type"), QStringLiteral("offline"));
+    QUrl address = client.authorizationEndpoint;
+    address.setQuery(query);
+    return address;
+}
+
+// The authorization code of the browser's answer, or why the answer is refused.
+Outcome<QString> codeFrom(const QUrlQuery& answer, const QByteArray& expectedState) {
+    const QString error = answer.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
+    if (!error.isEmpty()) {
+        static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]{1,64}$"));
+        return platformError(QStringLiteral("Google Drive access was not granted (") +
+                             (plainWord.match(error).hasMatch() ? error : QStringLiteral("error")) +
+                             QStringLiteral(")."));
+    }
+    if (answer.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toLatin1() !=
+        expectedState)
+        return platformError(
+            QStringLiteral("The browser's answer did not belong to this sign-in and was refused."));
+    const QString code = answer.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    if (code.isEmpty())
+        return platformError(QStringLiteral("The browser's answer carried no authorization."));
+    return code;
+}
+} // namespace
+
+ConsentFlow::ConsentFlow(OAuthClientConfig client, std::chrono::milliseconds timeLimit,
+                         QPointer<ConsentCancellation> cancellation)
+    : m_client(std::move(client))
+    , m_timeLimit(timeLimit)
+    , m_cancellation(std::move(cancellation)) {}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> ConsentFlow::run(QStringList scopes,
+                                                                                Prompt prompt) {
+    LoopbackRedirectListener listener(m_timeLimit);
+    if (const Outcome<void> listening = listener.listen(); !listening)
+        co_return std::unexpected(listening.error());
+    if (m_cancellation)
+        QObject::connect(m_cancellation.data(), &ConsentCancellation::cancelRequested, &listener,
+                         &LoopbackRedirectListener::cancel);
+
+    const QByteArray state = secureRandomText(24);
+    const PkcePair pkce = PkcePair::generate();
+    const QUrl redirectUri = listener.redirectUri();
+    prompt(consentAddress(m_client, redirectUri, scopes, state, pkce.challenge));
+    if (!listener.isFinished())
+        co_await qCoro(&listener, &LoopbackRedirectListener::finished);
+
+    if (!listener.result())
+        co_return std::unexpected(listener.result().error());
+    const Outcome<QString> code = codeFrom(*listener.result(), state);
+    if (!code)
+        co_return std::unexpected(code.error());
+
+    auto network = newGoogleHttpClient();
+    auto tokens = std::make_shared<TokenEndpoint>(m_client, network);
+    Outcome<AccessCredentials> credentials =
+        co_await tokens->exchangeCode(*code, pkce.verifier, redirectUri, scopes);
+    if (!credentials)
+        co_return std::unexpected(credentials.error());
+    co_return std::make_shared<AuthenticatedHttpClient>(network, std::move(*credentials), tokens);
+}

@@ -1,0 +1,122 @@
+#include "token_endpoint.h"
+
+#include <QCoroNetworkReply>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace {
+constexpr qint64 maxLifetimeSeconds = 366LL * 24 * 3600;
+
+QByteArray formBody(const QList<std::pair<QString, QString>>& form) {
+    QByteArray body;
+    for (const auto& [key, value] : form) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return body;
+}
+
+// The server's error code ("invalid_grant"), kept only when it is a plain word.
+QString errorCode(const QByteArray& body) {
+    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]{1,64}$"));
+    const QString code = QJsonDocument::fromJson(body).object().value(u"error").toString();
+    return plainWord.match(code).hasMatch() ? code : QStringLiteral("no reason given");
+}
+
+std::unexpected<PlatformError> unreadable() {
+    return platformError(QStringLiteral("Google's sign-in answer could not be read."));
+}
+
+Outcome<AccessCredentials> parseTokenAnswer(const QJsonObject& answer, AccessCredentials base) {
+    const QString data = answer.value(u"access_token").toString();
+    const QString type = answer.value(u"token_type").toString();
+    const QJsonValue lifetime = answer.value(u"expires_in");
+    if (data.isEmpty() || type.isEmpty() || !lifetime.isDouble())
+        return unreadable();
+    const double seconds = lifetime.toDouble();
+    if (!(seconds > 0 && seconds <= maxLifetimeSeconds))
+        return unreadable();
+    const QJsonValue refreshToken = answer.value(u"refresh_token");
+    if (!refreshToken.isUndefined() && refreshToken.toString().isEmpty())
+        return unreadable();
+    base.accessToken = {type, data,
+                        QDateTime::currentDateTimeUtc().addSecs(static_cast<qint64>(seconds))};
+    if (refreshToken.isString())
+        base.refreshToken = refreshToken.toString();
+    const QString scope = answer.value(u"scope").toString();
+    if (!scope.isEmpty())
+        base.scopes = scope.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return base;
+}
+} // namespace
+
+TokenEndpoint::TokenEndpoint(OAuthClientConfig client,
+                             std::shared_ptr<QNetworkAccessManager> network)
+    : m_client(std::move(client))
+    , m_network(std::move(network)) {}
+
+QCoro::Task<Outcome<AccessCredentials>> TokenEndpoint::exchangeCode(QString code,
+                                                                    QByteArray codeVerifier,
+                                                                    QUrl redirectUri,
+                                                                    QStringList scopes) {
+    FormFields form;
+    form.append({QStringLiteral("grant_type"), QStringLiteral("authorization_code")});
+    form.append({QStringLiteral("code"), code});
+    form.append({QStringLiteral("code_verifier"), QString::fromLatin1(codeVerifier)});
+    form.append({QStringLiteral("redirect_uri"), redirectUri.toString()});
+    form.append({QStringLiteral("client_id"), m_client.clientId});
+    form.append({QStringLiteral("client_secret"), m_client.clientSecret});
+    const Outcome<QJsonObject> answer = co_await post(m_client.tokenEndpoint, std::move(form));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return parseTokenAnswer(*answer, AccessCredentials{{}, std::nullopt, scopes});
+}
+
+QCoro::Task<Outcome<AccessCredentials>> TokenEndpoint::refresh(AccessCredentials expired) {
+    if (!expired.refreshToken)
+        co_return platformError(QStringLiteral("There is no refresh token to renew the access."));
+    FormFields form;
+    form.append({QStringLiteral("grant_type"), QStringLiteral("refresh_token")});
+    form.append({QStringLiteral("refresh_token"), *expired.refreshToken});
+    form.append({QStringLiteral("client_id"), m_client.clientId});
+    form.append({QStringLiteral("client_secret"), m_client.clientSecret});
+    const Outcome<QJsonObject> answer = co_await post(m_client.tokenEndpoint, std::move(form));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return parseTokenAnswer(*answer, std::move(expired));
+}
+
+QCoro::Task<Outcome<void>> TokenEndpoint::revoke(QString token) {
+    FormFields form;
+    form.append({QStringLiteral("token"), token});
+    const Outcome<QJsonObject> answer = co_await post(m_client.revokeEndpoint, std::move(form));
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return Outcome<void>{};
+}
+
+QCoro::Task<Outcome<QJsonObject>> TokenEndpoint::post(QUrl endpoint, FormFields form) {
+    QNetworkRequest request(endpoint);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    std::unique_ptr<QNetworkReply> reply(co_await m_network->post(request, formBody(form)));
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        co_return platformError(QStringLiteral("Google's sign-in service could not be reached: ") +
+                                reply->errorString());
+    const QByteArray body = reply->readAll();
+    if (status.toInt() != 200)
+        co_return platformError(QStringLiteral("Google refused the sign-in request (") +
+                                errorCode(body) + QStringLiteral(")."));
+    // The revocation endpoint answers with an empty body.
+    if (body.trimmed().isEmpty())
+        co_return QJsonObject();
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        co_return unreadable();
+    co_return document.object();
+}

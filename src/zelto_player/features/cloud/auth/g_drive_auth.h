@@ -1,0 +1,16 @@
+#pragma once
+
+#include "g_drive_auth_mixin.h"
+
+#include <memory>
+
+class AuthenticatedHttpClient;
+
+// Grants an HTTP client for Google Drive on the user's behalf.
+class GDriveAuth : public GDriveAuthMixin {
+public:
+    using GDriveAuthMixin::GDriveAuthMixin;
+
+    // Reuses the stored grant (refreshing an expired token) or asks the user's consent.
+    virtual QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> login() = 0;
+};

@@ -1,0 +1,71 @@
+#include "g_drive_auth_console_impl.h"
+
+#include "expiry_text.h"
+#include "g_drive_secure_storage.h"
+
+#include "platform/google_oauth/authenticated_http_client.h"
+#include "platform/google_oauth/consent_flow.h"
+#include "platform/google_oauth/google_http_client.h"
+#include "platform/google_oauth/token_endpoint.h"
+#include "platform/google_oauth/url_launcher.h"
+#include "zelto_player/core/utils/logging.h"
+
+namespace {
+// Only the Drive items the app itself created or opened.
+const QStringList driveScopes{QStringLiteral("https://www.googleapis.com/auth/drive.file")};
+} // namespace
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsoleImpl::login() {
+    GDriveSecureStorage storage(context().storage);
+    const Outcome<StoredDriveGrant> stored = co_await storage.getCredentials();
+    if (!stored)
+        co_return std::unexpected(stored.error());
+
+    if (stored->refreshToken) {
+        const std::optional<QDateTime> expiry = parseExpiryText(stored->expiry.value_or(QString()));
+        if (!expiry)
+            co_return platformError(
+                QStringLiteral("The stored Google Drive access has an unreadable expiry time."));
+        AccessCredentials credentials{
+            {stored->type.value_or(QString()), stored->data.value_or(QString()), *expiry},
+            stored->refreshToken,
+            driveScopes};
+        if (credentials.accessToken.hasExpiredAt(QDateTime::currentDateTimeUtc()) ||
+            credentials.accessToken.data.isEmpty()) {
+            // The renewed token is not stored: the next sign-in renews again.
+            TokenEndpoint tokens(context().client, newGoogleHttpClient());
+            Outcome<AccessCredentials> renewed = co_await tokens.refresh(credentials);
+            if (!renewed)
+                co_return std::unexpected(renewed.error());
+            credentials = std::move(*renewed);
+        }
+        co_return std::make_shared<AuthenticatedHttpClient>(newGoogleHttpClient(),
+                                                            std::move(credentials));
+    }
+
+    ConsentFlow consent(context().client, context().consentTimeLimit, context().cancellation);
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client =
+        co_await consent.run(driveScopes, [this](const QUrl& address) { _prompt(address); });
+    if (!client)
+        co_return client;
+    const AccessCredentials& granted = (*client)->credentials();
+    if (!granted.refreshToken)
+        co_return platformError(
+            QStringLiteral("Google granted Drive access without a refresh token; nothing was "
+                           "stored."));
+    const Outcome<void> saved =
+        co_await storage.saveCredentials(granted.accessToken, *granted.refreshToken);
+    if (!saved)
+        co_return std::unexpected(saved.error());
+    co_return client;
+}
+
+void GDriveAuthConsoleImpl::_prompt(const QUrl& address) const {
+    // The consent flow keeps waiting (until its time limit) even if no browser opens.
+    if (!address.isValid() || !context().urlLauncher || !context().urlLauncher->openUrl(address))
+        qCWarning(lcDrive) << "The browser could not be opened for the Google Drive sign-in.";
+}
+
+std::unique_ptr<GDriveAuth> gdriveAuth(GDriveAuthContext context) {
+    return std::make_unique<GDriveAuthConsoleImpl>(std::move(context));
+}

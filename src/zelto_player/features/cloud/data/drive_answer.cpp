@@ -1,0 +1,50 @@
+#include "drive_answer.h"
+
+#include "platform/google_oauth/authenticated_http_client.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+std::unexpected<PlatformError> unreadable() {
+    return platformError(QStringLiteral("Google Drive's answer could not be read."));
+}
+
+std::optional<QString> optionalText(const QJsonObject& record, QStringView key) {
+    const QJsonValue value = record.value(key);
+    return value.isString() ? std::optional(value.toString()) : std::nullopt;
+}
+} // namespace
+
+Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply) {
+    if (reply.status < 200 || reply.status > 299)
+        return platformError(
+            QStringLiteral("Google Drive refused the request (HTTP %1).").arg(reply.status));
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+    if (!document.isObject())
+        return unreadable();
+    return document.object();
+}
+
+Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer) {
+    if (!answer.value(u"files").isArray())
+        return unreadable();
+    QList<DriveFile> files;
+    for (const QJsonValue& entry : answer.value(u"files").toArray()) {
+        const QJsonObject record = entry.toObject();
+        const QJsonValue id = record.value(u"id");
+        if (!entry.isObject() || !(id.isString() || id.isUndefined()))
+            return unreadable();
+        files.append({id.toString(), optionalText(record, u"name"),
+                      record.value(u"mimeType").toString(),
+                      optionalText(record, u"thumbnailLink")});
+    }
+    return files;
+}
+
+QString driveQueryLiteral(const QString& text) {
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}

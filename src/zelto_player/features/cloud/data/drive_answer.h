@@ -1,0 +1,15 @@
+#pragma once
+
+#include "zelto_player/core/error/platform_error.h"
+#include "zelto_player/features/cloud/domain/g_drive.h"
+
+#include <QJsonObject>
+
+struct HttpReply;
+
+// The JSON object of a successful Drive answer, or a clear error for any other answer.
+Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply);
+// The "files" of a files.list answer; an error when the answer is not of that shape.
+Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
+// A text literal of the Drive query language.
+QString driveQueryLiteral(const QString& text);

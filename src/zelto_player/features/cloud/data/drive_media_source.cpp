@@ -1,0 +1,38 @@
+#include "drive_media_source.h"
+
+#include "platform/google_oauth/authenticated_http_client.h"
+#include "zelto_player/features/cloud/domain/g_drive.h"
+
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+DriveMediaSource::DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase,
+                                   QString driveDownloadPrefix)
+    : m_drive(std::move(drive))
+    , m_driveBase(std::move(driveBase))
+    , m_driveDownloadPrefix(std::move(driveDownloadPrefix)) {}
+
+QCoro::Task<Outcome<MediaRequest>> DriveMediaSource::mediaRequestFor(QString playableUrl) {
+    const std::optional<QString> fileId = fileIdOf(playableUrl);
+    if (!fileId)
+        co_return platformError(QStringLiteral("This is not the address of a Google Drive file."));
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client =
+        co_await m_drive->authenticateClient();
+    if (!client)
+        co_return std::unexpected(client.error());
+    const Outcome<RequestHeader> authorization = co_await (*client)->authorizationHeader();
+    if (!authorization)
+        co_return std::unexpected(authorization.error());
+    QUrl media = m_driveBase.resolved(QUrl(QStringLiteral("drive/v3/files/") + *fileId));
+    media.setQuery(QStringLiteral("alt=media"));
+    co_return MediaRequest{media, {{authorization->name, authorization->value}}};
+}
+
+std::optional<QString> DriveMediaSource::fileIdOf(const QString& playableUrl) const {
+    if (!playableUrl.startsWith(m_driveDownloadPrefix))
+        return std::nullopt;
+    // Drive ids are letters, digits, '-' and '_'; anything else must not reach the API path.
+    static const QRegularExpression driveId(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    const QString id = playableUrl.mid(m_driveDownloadPrefix.size());
+    return driveId.match(id).hasMatch() ? std::optional(id) : std::nullopt;
+}

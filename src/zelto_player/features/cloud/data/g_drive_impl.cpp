@@ -1,0 +1,119 @@
+#include "g_drive_impl.h"
+
+#include "drive_answer.h"
+
+#include "platform/google_oauth/authenticated_http_client.h"
+#include "zelto_player/core/utils/logging.h"
+#include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
+
+#include <QJsonDocument>
+#include <QUrlQuery>
+
+namespace {
+const QString folderName = QStringLiteral("zelto-music");
+const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folder");
+} // namespace
+
+GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
+    : m_driveBase(std::move(driveBase))
+    , m_authContext(std::move(authContext)) {}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::authenticateClient() {
+    const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
+    co_return co_await auth->login();
+}
+
+QCoro::Task<Outcome<std::optional<QString>>> GDriveImpl::getFolderId() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await authenticateClient();
+    if (!client)
+        co_return std::unexpected(client.error());
+    co_return co_await findOrCreateFolder(*client);
+}
+
+QCoro::Task<Outcome<QList<DriveFile>>> GDriveImpl::retrieveAllAudioFiles() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await authenticateClient();
+    if (!client)
+        co_return std::unexpected(client.error());
+    const Outcome<std::optional<QString>> folderId = co_await getFolderId();
+    if (!folderId)
+        co_return std::unexpected(folderId.error());
+    // Listing "'null' in parents" would pass a failed lookup off as an empty folder.
+    if (!*folderId)
+        co_return platformError(
+            QStringLiteral("The zelto-music folder could not be found or created in Google "
+                           "Drive."));
+    // Only the first page, with the default fields of each file.
+    const Outcome<QJsonObject> answer = co_await listFiles(
+        *client, driveQueryLiteral(**folderId) + QStringLiteral(" in parents"), QString());
+    if (!answer)
+        co_return std::unexpected(answer.error());
+    co_return driveFilesOf(*answer);
+}
+
+QCoro::Task<Outcome<void>> GDriveImpl::revokeAccess() {
+    const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
+    co_return co_await auth->logOut();
+}
+
+QCoro::Task<std::optional<QString>>
+GDriveImpl::findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client) {
+    const Outcome<QJsonObject> found =
+        co_await listFiles(client,
+                           QStringLiteral("mimeType = ") + driveQueryLiteral(folderMimeType) +
+                               QStringLiteral(" and name = ") + driveQueryLiteral(folderName),
+                           QStringLiteral("files(id, name)"));
+    if (!found) {
+        qCWarning(lcDrive) << "Looking for the Drive folder failed:" << found.error().message;
+        co_return std::nullopt;
+    }
+    if (!found->value(u"files").isArray())
+        co_return std::nullopt;
+    const Outcome<QList<DriveFile>> folders = driveFilesOf(*found);
+    if (folders && !folders->isEmpty())
+        co_return folders->first().id;
+
+    const Outcome<QJsonObject> created = co_await createFolder(client);
+    const QString createdId = created ? created->value(u"id").toString() : QString();
+    if (createdId.isEmpty()) {
+        qCWarning(lcDrive) << "Creating the Drive folder failed:"
+                           << (created ? QStringLiteral("no id in the answer")
+                                       : created.error().message);
+        co_return std::nullopt;
+    }
+    co_return createdId;
+}
+
+QCoro::Task<Outcome<QJsonObject>>
+GDriveImpl::listFiles(std::shared_ptr<AuthenticatedHttpClient> client, QString query,
+                      QString fields) {
+    QUrlQuery parameters;
+    parameters.addQueryItem(QStringLiteral("q"),
+                            QString::fromLatin1(QUrl::toPercentEncoding(query)));
+    if (!fields.isEmpty())
+        parameters.addQueryItem(QStringLiteral("fields"),
+                                QString::fromLatin1(QUrl::toPercentEncoding(fields)));
+    QUrl url = filesUrl();
+    url.setQuery(parameters);
+    const Outcome<HttpReply> reply =
+        co_await client->send(QByteArrayLiteral("GET"), QNetworkRequest(url));
+    if (!reply)
+        co_return std::unexpected(reply.error());
+    co_return driveAnswerObject(*reply);
+}
+
+QCoro::Task<Outcome<QJsonObject>>
+GDriveImpl::createFolder(std::shared_ptr<AuthenticatedHttpClient> client) {
+    const QJsonObject record{{QStringLiteral("name"), folderName},
+                             {QStringLiteral("mimeType"), folderMimeType}};
+    QNetworkRequest request(filesUrl());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const Outcome<HttpReply> reply = co_await client->send(
+        QByteArrayLiteral("POST"), request, QJsonDocument(record).toJson(QJsonDocument::Compact));
+    if (!reply)
+        co_return std::unexpected(reply.error());
+    co_return driveAnswerObject(*reply);
+}
+
+QUrl GDriveImpl::filesUrl() const {
+    return m_driveBase.resolved(QUrl(QStringLiteral("drive/v3/files")));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
+#include "zelto_player/features/cloud/domain/g_drive.h"
+
+#include <QJsonObject>
+#include <QUrl>
+
+// The Drive v3 gateway. It keeps nothing between calls: every operation signs in anew.
+class GDriveImpl final : public GDrive {
+public:
+    // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/".
+    GDriveImpl(QUrl driveBase, GDriveAuthContext authContext);
+
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> authenticateClient() override;
+    QCoro::Task<Outcome<std::optional<QString>>> getFolderId() override;
+    QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() override;
+    QCoro::Task<Outcome<void>> revokeAccess() override;
+
+private:
+    QCoro::Task<Outcome<QJsonObject>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
+                                                QString query, QString fields);
+    QCoro::Task<Outcome<QJsonObject>> createFolder(std::shared_ptr<AuthenticatedHttpClient> client);
+    QCoro::Task<std::optional<QString>>
+    findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client);
+    QUrl filesUrl() const;
+
+    QUrl m_driveBase;
+    GDriveAuthContext m_authContext;
+};
