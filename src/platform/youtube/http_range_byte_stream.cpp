@@ -1,0 +1,122 @@
+#include "http_range_byte_stream.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace {
+// No byte for this long means the connection has stalled.
+constexpr int kStallTimeoutMs = 30000;
+
+struct ContentRange {
+    qint64 first = -1;
+    qint64 total = -1;
+};
+
+ContentRange parseContentRange(const QByteArray& header) {
+    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
+    if (!match.hasMatch())
+        return {};
+    const QString total = match.captured(3);
+    return {match.captured(1).toLongLong(), total == QLatin1String("*") ? -1 : total.toLongLong()};
+}
+} // namespace
+
+void HttpRangeByteStream::ReplyDeleter::operator()(QNetworkReply* reply) const {
+    reply->abort();
+    reply->deleteLater();
+}
+
+HttpRangeByteStream::HttpRangeByteStream(QNetworkAccessManager& network, QUrl url,
+                                         qint64 rangeBytes)
+    : m_network(network)
+    , m_url(std::move(url))
+    , m_rangeBytes(std::max<qint64>(rangeBytes, 1)) {}
+
+HttpRangeByteStream::~HttpRangeByteStream() = default;
+
+void HttpRangeByteStream::requestRange() {
+    QNetworkRequest request(m_url);
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-' +
+                                      QByteArray::number(m_offset + m_rangeBytes - 1));
+    request.setTransferTimeout(kStallTimeoutMs);
+    m_rangeStart = m_offset;
+    m_headersChecked = false;
+    m_reply.reset(m_network.get(request));
+    // One signal to wait for: a reply may finish (or fail) without another readyRead.
+    QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(),
+                     &QNetworkReply::readyRead);
+}
+
+std::unexpected<PlatformError> HttpRangeByteStream::fail(QString message) {
+    m_reply.reset();
+    m_ended = true;
+    qCWarning(lcYouTube) << "audio stream failed:" << message;
+    return platformError(std::move(message));
+}
+
+Outcome<void> HttpRangeByteStream::acceptHeaders() {
+    if (m_headersChecked)
+        return {};
+    const QVariant statusAttribute = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        return {}; // no answer yet: a transport error, if any, is seen when the reply finishes
+    m_headersChecked = true;
+    const int status = statusAttribute.toInt();
+    if (status == 200 && m_rangeStart == 0) {
+        m_wholeBody = true;
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        m_total = length.isValid() ? length.toLongLong() : -1;
+        return {};
+    }
+    if (status != 206)
+        return fail(QStringLiteral("The audio stream answered with HTTP status %1.").arg(status));
+    const ContentRange range = parseContentRange(m_reply->rawHeader("Content-Range"));
+    if (range.first != m_rangeStart)
+        return fail(QStringLiteral("The audio stream sent another part than the one asked for."));
+    if (range.total >= 0)
+        m_total = range.total;
+    return {};
+}
+
+Outcome<void> HttpRangeByteStream::finishRange() {
+    if (m_reply->error() != QNetworkReply::NoError)
+        return fail(QStringLiteral("The audio stream broke off: ") + m_reply->errorString());
+    const bool progressed = m_offset > m_rangeStart;
+    m_reply.reset();
+    if (m_wholeBody || (m_total >= 0 && m_offset >= m_total)) {
+        if (m_total >= 0 && m_offset != m_total)
+            return fail(QStringLiteral("The audio stream ended before all of its bytes came."));
+        m_ended = true;
+        return {};
+    }
+    if (!progressed)
+        return fail(QStringLiteral("The audio stream stopped sending bytes."));
+    return {};
+}
+
+QCoro::Task<Outcome<YouTubeChunk>> HttpRangeByteStream::next() {
+    for (;;) {
+        if (m_ended)
+            co_return YouTubeChunk{};
+        if (!m_reply)
+            requestRange();
+        if (auto accepted = acceptHeaders(); !accepted)
+            co_return std::unexpected(accepted.error());
+        if (m_reply->bytesAvailable() > 0) {
+            QByteArray chunk = m_reply->readAll();
+            m_offset += chunk.size();
+            co_return YouTubeChunk{std::move(chunk)};
+        }
+        if (m_reply->isFinished()) {
+            if (auto finished = finishRange(); !finished)
+                co_return std::unexpected(finished.error());
+            continue;
+        }
+        co_await qCoro(m_reply.get(), &QNetworkReply::readyRead);
+    }
+}

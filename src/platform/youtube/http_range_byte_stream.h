@@ -1,0 +1,44 @@
+#pragma once
+
+#include "youtube_byte_stream.h"
+
+#include <QNetworkReply>
+#include <QUrl>
+
+#include <memory>
+
+class QNetworkAccessManager;
+
+// Reads a stream over HTTP as a series of Range requests of a fixed length (YouTube throttles
+// one long request), handing out the bytes as they arrive. A server that ignores the range and
+// answers 200 is read whole.
+class HttpRangeByteStream : public YouTubeByteStream {
+public:
+    HttpRangeByteStream(QNetworkAccessManager& network, QUrl url, qint64 rangeBytes);
+    ~HttpRangeByteStream() override;
+
+    QCoro::Task<Outcome<YouTubeChunk>> next() override;
+
+private:
+    struct ReplyDeleter {
+        void operator()(QNetworkReply* reply) const;
+    };
+
+    void requestRange();
+    // Checks the answer's status and Content-Range once its headers are in.
+    Outcome<void> acceptHeaders();
+    // Called when the current reply has finished: moves on to the next range or ends.
+    Outcome<void> finishRange();
+    std::unexpected<PlatformError> fail(QString message);
+
+    QNetworkAccessManager& m_network;
+    QUrl m_url;
+    qint64 m_rangeBytes;
+    qint64 m_offset = 0;     // bytes handed out so far
+    qint64 m_rangeStart = 0; // offset at which the current reply began
+    qint64 m_total = -1;     // the stream's full length, once a server has told it
+    bool m_headersChecked = false;
+    bool m_wholeBody = false; // the server ignored the range and sends everything at once
+    bool m_ended = false;
+    std::unique_ptr<QNetworkReply, ReplyDeleter> m_reply;
+};

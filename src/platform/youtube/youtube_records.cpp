@@ -1,0 +1,9 @@
+#include "youtube_records.h"
+
+#include <algorithm>
+
+Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams) {
+    if (streams.isEmpty())
+        return platformError(QStringLiteral("The video has no audio-only stream."));
+    return *std::ranges::max_element(streams, {}, &YouTubeAudioStream::bitrate);
+}

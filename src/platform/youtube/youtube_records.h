@@ -1,0 +1,59 @@
+#pragma once
+
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <optional>
+
+// What the YouTube client hands back: plain values, no client state behind them.
+
+// A video's thumbnails; the id is the video's own.
+struct YouTubeThumbnailSet {
+    QString videoId;
+    QList<QUrl> urls;
+    bool operator==(const YouTubeThumbnailSet&) const = default;
+};
+
+// One video result of a search page.
+struct YouTubeSearchResult {
+    QString id;
+    QString title;
+    QString author;
+    std::optional<std::chrono::microseconds> duration; // absent for live videos and some others
+    YouTubeThumbnailSet thumbnails;
+    bool isLive = false;
+    bool operator==(const YouTubeSearchResult&) const = default;
+};
+
+// An audio-only stream of a video.
+struct YouTubeAudioStream {
+    QUrl url;
+    qint64 sizeBytes = 0; // 0 when the service does not say
+    double bitrate = 0;   // kbit/s
+    bool operator==(const YouTubeAudioStream&) const = default;
+};
+
+// A closed-caption track of a video, manual or generated.
+struct YouTubeCaptionTrack {
+    QString code; // language code, e.g. "en" or "en-GB"
+    QString name; // language name, e.g. "English"
+    bool generated = false;
+    QUrl url;       // where its captions are fetched
+    QString format; // "json3" or "srv3"
+    bool operator==(const YouTubeCaptionTrack&) const = default;
+};
+
+// One caption with visible text.
+struct YouTubeCaption {
+    QString text;
+    std::chrono::milliseconds start{0};
+    std::chrono::milliseconds duration{0};
+    bool operator==(const YouTubeCaption&) const = default;
+};
+
+// The stream with the highest bitrate; an error for an empty list.
+Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams);

@@ -1,0 +1,118 @@
+#include "yt_dlp_json.h"
+
+#include <QJsonArray>
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+QString author(const QJsonObject& entry) {
+    const QString channel = entry.value(QLatin1String("channel")).toString();
+    return channel.isEmpty() ? entry.value(QLatin1String("uploader")).toString() : channel;
+}
+
+std::optional<std::chrono::microseconds> duration(const QJsonObject& entry) {
+    const QJsonValue seconds = entry.value(QLatin1String("duration"));
+    if (!seconds.isDouble() || !std::isfinite(seconds.toDouble()) || seconds.toDouble() < 0)
+        return std::nullopt;
+    return std::chrono::microseconds(std::llround(seconds.toDouble() * 1e6));
+}
+
+bool isLive(const QJsonObject& entry) {
+    return entry.value(QLatin1String("live_status")).toString() == QLatin1String("is_live") ||
+           entry.value(QLatin1String("is_live")).toBool();
+}
+
+YouTubeThumbnailSet thumbnails(const QString& id, const QJsonObject& entry) {
+    YouTubeThumbnailSet set{id, {}};
+    for (const QJsonValue& thumbnail : entry.value(QLatin1String("thumbnails")).toArray()) {
+        const QUrl url(thumbnail.toObject().value(QLatin1String("url")).toString());
+        if (url.isValid() && !url.isEmpty())
+            set.urls << url;
+    }
+    return set;
+}
+
+bool hasCodec(const QJsonObject& format, QLatin1String key) {
+    const QString codec = format.value(key).toString();
+    return !codec.isEmpty() && codec != QLatin1String("none");
+}
+
+qint64 sizeOf(const QJsonObject& format) {
+    for (const QLatin1String key : {QLatin1String("filesize"), QLatin1String("filesize_approx")}) {
+        const double size = format.value(key).toDouble();
+        if (size > 0)
+            return static_cast<qint64>(size);
+    }
+    return 0;
+}
+
+double bitrateOf(const QJsonObject& format) {
+    const double abr = format.value(QLatin1String("abr")).toDouble();
+    return abr > 0 ? abr : format.value(QLatin1String("tbr")).toDouble();
+}
+
+bool isFetchable(const QUrl& url) {
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
+std::optional<YouTubeCaptionTrack> captionTrack(const QString& code, const QJsonArray& entries,
+                                                bool generated) {
+    for (const QLatin1String format : {QLatin1String("json3"), QLatin1String("srv3")}) {
+        for (const QJsonValue& value : entries) {
+            const QJsonObject entry = value.toObject();
+            const QUrl url(entry.value(QLatin1String("url")).toString());
+            if (entry.value(QLatin1String("ext")).toString() == format && isFetchable(url))
+                return YouTubeCaptionTrack{code, entry.value(QLatin1String("name")).toString(),
+                                           generated, url, format};
+        }
+    }
+    return std::nullopt;
+}
+
+void appendTracks(QList<YouTubeCaptionTrack>& tracks, const QJsonObject& languages,
+                  bool generated) {
+    for (auto it = languages.begin(); it != languages.end(); ++it)
+        if (auto track = captionTrack(it.key(), it.value().toArray(), generated))
+            tracks << *track;
+}
+} // namespace
+
+QList<YouTubeSearchResult> YtDlpJson::searchResults(const QJsonObject& playlist) {
+    QList<YouTubeSearchResult> results;
+    for (const QJsonValue& value : playlist.value(QLatin1String("entries")).toArray()) {
+        const QJsonObject entry = value.toObject();
+        const QString id = entry.value(QLatin1String("id")).toString();
+        if (id.isEmpty())
+            continue;
+        results << YouTubeSearchResult{id,
+                                       entry.value(QLatin1String("title")).toString(),
+                                       author(entry),
+                                       duration(entry),
+                                       thumbnails(id, entry),
+                                       isLive(entry)};
+    }
+    return results;
+}
+
+QList<YouTubeAudioStream> YtDlpJson::audioStreams(const QJsonObject& video) {
+    QList<YouTubeAudioStream> streams;
+    for (const QJsonValue& value : video.value(QLatin1String("formats")).toArray()) {
+        const QJsonObject format = value.toObject();
+        const QUrl url(format.value(QLatin1String("url")).toString());
+        // An empty address is kept so that the caller sees it; another scheme is never fetched.
+        if ((!url.isEmpty() && !isFetchable(url)) || !hasCodec(format, QLatin1String("acodec")) ||
+            format.value(QLatin1String("vcodec")).toString() != QLatin1String("none"))
+            continue;
+        streams << YouTubeAudioStream{url, sizeOf(format), bitrateOf(format)};
+    }
+    return streams;
+}
+
+QList<YouTubeCaptionTrack> YtDlpJson::captionTracks(const QJsonObject& video) {
+    QList<YouTubeCaptionTrack> tracks;
+    appendTracks(tracks, video.value(QLatin1String("subtitles")).toObject(), false);
+    appendTracks(tracks, video.value(QLatin1String("automatic_captions")).toObject(), true);
+    return tracks;
+}

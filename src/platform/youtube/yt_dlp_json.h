@@ -1,0 +1,17 @@
+#pragma once
+
+#include "youtube_records.h"
+
+#include <QJsonObject>
+#include <QList>
+
+// Reads the records out of yt-dlp's "-J" output (its info-dict field names).
+namespace YtDlpJson {
+// The video entries of a flat search playlist.
+QList<YouTubeSearchResult> searchResults(const QJsonObject& playlist);
+// The formats with an audio codec and no video codec.
+QList<YouTubeAudioStream> audioStreams(const QJsonObject& video);
+// "subtitles" (manual) then "automatic_captions" (generated), one track per language that
+// offers json3 or srv3.
+QList<YouTubeCaptionTrack> captionTracks(const QJsonObject& video);
+} // namespace YtDlpJson

@@ -1,0 +1,122 @@
+#include "yt_dlp_youtube_client.h"
+
+#include "caption_parser.h"
+#include "http_range_byte_stream.h"
+#include "youtube_video_address.h"
+#include "yt_dlp_json.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroProcess>
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QProcess>
+
+namespace {
+// yt-dlp's own error line ("ERROR: ..."), else the last line it wrote.
+QString errorLine(const QByteArray& stderrText) {
+    const QStringList lines =
+        QString::fromUtf8(stderrText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it)
+        if (it->startsWith(QLatin1String("ERROR:")))
+            return it->trimmed();
+    return lines.isEmpty() ? QString() : lines.last().trimmed();
+}
+
+// The query always follows "--", so a query such as "-x" is never read as an option.
+QStringList searchArguments(const QString& query) {
+    return {QStringLiteral("-J"), QStringLiteral("--flat-playlist"),
+            QStringLiteral("--no-warnings"), QStringLiteral("--"),
+            QStringLiteral("ytsearch%1:").arg(YtDlpYouTubeClient::kSearchCount) + query};
+}
+
+QStringList videoArguments(const QString& videoId) {
+    return {QStringLiteral("-J"), QStringLiteral("--no-playlist"), QStringLiteral("--no-warnings"),
+            QStringLiteral("--"), YouTubeVideoAddress::watchUrl(videoId)};
+}
+
+std::unexpected<PlatformError> ytDlpError(QString message) {
+    qCWarning(lcYouTube).noquote() << message;
+    return platformError(std::move(message));
+}
+} // namespace
+
+YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, std::chrono::milliseconds processTimeout,
+                                       qint64 rangeBytes)
+    : m_ytDlpPath(std::move(ytDlpPath))
+    , m_processTimeout(processTimeout)
+    , m_rangeBytes(rangeBytes) {}
+
+QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (!co_await qCoro(process).start(m_ytDlpPath, arguments, QIODevice::ReadOnly))
+        co_return ytDlpError(QStringLiteral("yt-dlp could not be started (") + m_ytDlpPath +
+                             QStringLiteral("): ") + process.errorString());
+    if (!co_await qCoro(process).waitForFinished(m_processTimeout)) {
+        process.kill();
+        co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
+        co_return ytDlpError(QStringLiteral("yt-dlp did not answer in time."));
+    }
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString line = errorLine(process.readAllStandardError());
+        co_return ytDlpError(QStringLiteral("yt-dlp failed") +
+                             (line.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + line));
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(output, &parseError);
+    if (!document.isObject())
+        co_return ytDlpError(QStringLiteral("yt-dlp printed something that is not its JSON "
+                                            "output (") +
+                             parseError.errorString() + QStringLiteral(")."));
+    co_return document.object();
+}
+
+QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::videoInfo(QString address) {
+    const std::optional<QString> id = YouTubeVideoAddress::videoId(address);
+    if (!id)
+        co_return platformError(QStringLiteral("This is not the address of a YouTube video."));
+    co_return co_await runJson(videoArguments(*id));
+}
+
+QCoro::Task<Outcome<QList<YouTubeSearchResult>>> YtDlpYouTubeClient::search(QString query) {
+    const Outcome<QJsonObject> page = co_await runJson(searchArguments(query));
+    if (!page)
+        co_return std::unexpected(page.error());
+    co_return YtDlpJson::searchResults(*page);
+}
+
+QCoro::Task<Outcome<QList<YouTubeAudioStream>>>
+YtDlpYouTubeClient::streamManifest(QString address) {
+    const Outcome<QJsonObject> video = co_await videoInfo(std::move(address));
+    if (!video)
+        co_return std::unexpected(video.error());
+    co_return YtDlpJson::audioStreams(*video);
+}
+
+QCoro::Task<Outcome<QList<YouTubeCaptionTrack>>>
+YtDlpYouTubeClient::captionManifest(QString address) {
+    const Outcome<QJsonObject> video = co_await videoInfo(std::move(address));
+    if (!video)
+        co_return std::unexpected(video.error());
+    co_return YtDlpJson::captionTracks(*video);
+}
+
+QCoro::Task<Outcome<QList<YouTubeCaption>>>
+YtDlpYouTubeClient::captions(YouTubeCaptionTrack track) {
+    QNetworkRequest request(track.url);
+    request.setTransferTimeout(static_cast<int>(m_processTimeout.count()));
+    std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
+    if (reply->error() != QNetworkReply::NoError) {
+        qCWarning(lcYouTube) << "captions could not be fetched:" << reply->errorString();
+        co_return platformError(QStringLiteral("The captions could not be fetched: ") +
+                                reply->errorString());
+    }
+    co_return CaptionParser::parse(reply->readAll(), track.format);
+}
+
+std::unique_ptr<YouTubeByteStream> YtDlpYouTubeClient::streamBytes(YouTubeAudioStream stream) {
+    return std::make_unique<HttpRangeByteStream>(m_network, std::move(stream.url), m_rangeBytes);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "youtube_client.h"
+
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QStringList>
+
+#include <chrono>
+
+// The YouTube client over the yt-dlp program (run with an argument list, never a shell) for
+// search and manifests, and over HTTP for captions and stream bytes.
+class YtDlpYouTubeClient : public YouTubeClient {
+public:
+    static constexpr int kSearchCount = 20; // one result page
+    static constexpr qint64 kRangeBytes = 10 * 1024 * 1024;
+
+    explicit YtDlpYouTubeClient(QString ytDlpPath,
+                                std::chrono::milliseconds processTimeout = std::chrono::minutes(2),
+                                qint64 rangeBytes = kRangeBytes);
+
+    QCoro::Task<Outcome<QList<YouTubeSearchResult>>> search(QString query) override;
+    QCoro::Task<Outcome<QList<YouTubeAudioStream>>> streamManifest(QString address) override;
+    QCoro::Task<Outcome<QList<YouTubeCaptionTrack>>> captionManifest(QString address) override;
+    QCoro::Task<Outcome<QList<YouTubeCaption>>> captions(YouTubeCaptionTrack track) override;
+    std::unique_ptr<YouTubeByteStream> streamBytes(YouTubeAudioStream stream) override;
+
+private:
+    // Runs yt-dlp with the arguments and reads the JSON object it prints.
+    QCoro::Task<Outcome<QJsonObject>> runJson(QStringList arguments);
+    QCoro::Task<Outcome<QJsonObject>> videoInfo(QString address);
+
+    QString m_ytDlpPath;
+    std::chrono::milliseconds m_processTimeout;
+    qint64 m_rangeBytes;
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,42 @@
+#include "lyric_text.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <utility>
+
+namespace {
+QString twoDigits(qint64 value) {
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+} // namespace
+
+QString LyricText::prefix(qint64 startMs) {
+    return QLatin1Char('[') + twoDigits(startMs / 60000) + QLatin1Char(':') +
+           twoDigits(startMs % 60000 / 1000) + QLatin1Char('.') + twoDigits(startMs % 1000 / 10) +
+           QLatin1Char(']');
+}
+
+QString LyricText::fromCaptions(const QList<YouTubeCaption>& captions) {
+    QList<std::pair<qint64, QString>> lines;
+    QHash<qint64, qsizetype> lineOfStart;
+    lines.reserve(captions.size());
+    lineOfStart.reserve(captions.size());
+    for (const YouTubeCaption& caption : captions) {
+        const qint64 start = caption.start.count();
+        QString text = caption.text;
+        text.remove(QLatin1Char('\n'));
+        const auto found = lineOfStart.constFind(start);
+        if (found != lineOfStart.constEnd()) {
+            lines[*found].second = std::move(text);
+        } else {
+            lineOfStart.insert(start, lines.size());
+            lines.emplaceBack(start, std::move(text));
+        }
+    }
+    QStringList lyrics;
+    lyrics.reserve(lines.size());
+    for (const auto& [start, text] : std::as_const(lines))
+        lyrics << prefix(start) + text;
+    return lyrics.join(QLatin1Char('\n'));
+}

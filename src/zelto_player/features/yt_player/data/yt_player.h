@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/youtube/youtube_byte_stream.h"
+#include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
+#include "zelto_player/core/error/failures.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The audio bytes handed over by downloadMp3, unread. (A plain holder: a bare smart pointer
+// inside std::expected inside a QCoro task trips g++ 12.)
+struct YTAudioDownload {
+    std::unique_ptr<YouTubeByteStream> stream;
+};
+
+// The YouTube gateway: the only code that talks to the YouTube client. Videos are named by
+// their watch-page address (a track's playableUrl).
+class YTPlayer {
+public:
+    virtual ~YTPlayer() = default;
+
+    virtual QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) = 0;
+    // The direct address of the audio-only stream with the highest bitrate.
+    virtual QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) = 0;
+    // English hand-made captions as "[MM:SS.CC]text" lines joined by "\n".
+    virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
+    // The unread bytes of the best audio-only stream.
+    virtual QCoro::Task<Result<YTAudioDownload, Failures>> downloadMp3(QString watchUrl) = 0;
+};

@@ -1,0 +1,94 @@
+#include "yt_player_impl.h"
+
+#include "lyric_text.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <algorithm>
+
+namespace {
+bool isEnglish(const QString& text) {
+    return text.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+YTPlayerImpl::YTPlayerImpl(YouTubeClient& client, QString watchPrefix, QString thumbnailPrefix)
+    : m_client(client)
+    , m_watchPrefix(std::move(watchPrefix))
+    , m_thumbnailPrefix(std::move(thumbnailPrefix)) {}
+
+QList<ZeltoMusicMetaDataModel>
+YTPlayerImpl::_createVideoList(const QList<YouTubeSearchResult>& results) const {
+    QList<ZeltoMusicMetaDataModel> tracks;
+    for (const YouTubeSearchResult& result : results) {
+        if (result.isLive)
+            continue;
+        const QString& id = result.id;
+        tracks << ZeltoMusicMetaDataModel(
+            result.title, result.author, 0, QStringLiteral(".mp3"), ZeltoMusicSource::youtube,
+            result.duration.value_or(std::chrono::microseconds(0)), m_watchPrefix + id,
+            m_thumbnailPrefix + id + QStringLiteral("/hqdefault.jpg"), 0);
+    }
+    return tracks;
+}
+
+QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> YTPlayerImpl::search(QString query) {
+    const Outcome<QList<YouTubeSearchResult>> results = co_await m_client.search(std::move(query));
+    if (!results) {
+        // A client error (no network, yt-dlp broken) is this search's failure, never a throw.
+        qCWarning(lcYouTube).noquote() << "search failed:" << results.error().message;
+        co_return std::unexpected(Failures(YtSearchFailure{}));
+    }
+    if (results->isEmpty())
+        co_return std::unexpected(Failures(YtSearchFailure{}));
+    co_return _createVideoList(*results);
+}
+
+QCoro::Task<Outcome<YouTubeAudioStream>> YTPlayerImpl::bestAudioStream(QString watchUrl) {
+    const Outcome<QList<YouTubeAudioStream>> streams =
+        co_await _client().streamManifest(std::move(watchUrl));
+    if (!streams)
+        co_return std::unexpected(streams.error());
+    co_return highestBitrate(*streams);
+}
+
+QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getStreamableLink(QString watchUrl) {
+    const Outcome<YouTubeAudioStream> stream = co_await bestAudioStream(std::move(watchUrl));
+    if (!stream)
+        qCWarning(lcYouTube).noquote() << "no stream link:" << stream.error().message;
+    const QString url = stream ? stream->url.toString() : QString();
+    if (url.isEmpty())
+        co_return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
+    co_return url;
+}
+
+QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getLyrics(QString watchUrl) {
+    const Outcome<QList<YouTubeCaptionTrack>> tracks =
+        co_await m_client.captionManifest(std::move(watchUrl));
+    if (!tracks) {
+        qCWarning(lcYouTube).noquote() << "no caption manifest:" << tracks.error().message;
+        co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
+    }
+    const auto english = std::ranges::find_if(*tracks, [](const YouTubeCaptionTrack& track) {
+        return !track.generated && (isEnglish(track.code) || isEnglish(track.name));
+    });
+    if (english == tracks->end())
+        co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
+    const Outcome<QList<YouTubeCaption>> captions = co_await m_client.captions(*english);
+    if (!captions) {
+        qCWarning(lcYouTube).noquote() << "no captions:" << captions.error().message;
+        co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
+    }
+    co_return LyricText::fromCaptions(*captions);
+}
+
+QCoro::Task<Result<YTAudioDownload, Failures>> YTPlayerImpl::downloadMp3(QString watchUrl) {
+    const Outcome<YouTubeAudioStream> stream = co_await bestAudioStream(std::move(watchUrl));
+    if (!stream) {
+        qCWarning(lcYouTube).noquote() << "no stream to download:" << stream.error().message;
+        co_return std::unexpected(Failures(YtMp3DownloadFailure{}));
+    }
+    if (stream->sizeBytes < 1)
+        co_return std::unexpected(Failures(YtMp3DownloadFailure{}));
+    co_return YTAudioDownload{_client().streamBytes(*stream)};
+}

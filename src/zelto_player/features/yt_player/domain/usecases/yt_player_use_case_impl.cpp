@@ -1,0 +1,91 @@
+#include "yt_player_use_case_impl.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <chrono>
+
+namespace {
+bool hasAcceptedLength(const ZeltoMusicMetaDataModel& track) {
+    using namespace std::chrono;
+    return duration_cast<seconds>(track.duration()).count() > 0 &&
+           duration_cast<minutes>(track.duration()).count() < 8;
+}
+
+std::unexpected<YTFailures> downloadFailed(const QString& reason) {
+    qCWarning(lcYouTube).noquote() << "download failed:" << reason;
+    return std::unexpected(YTFailures(YTDownloadFailure{}));
+}
+} // namespace
+
+YTPlayerUseCaseImpl::YTPlayerUseCaseImpl(YTPlayer& player, ZeltoMusicSettingsUsecase& settings)
+    : m_player(player)
+    , m_settings(settings) {}
+
+QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>>
+YTPlayerUseCaseImpl::search(QString query) {
+    const auto found = co_await m_player.search(std::move(query));
+    if (!found)
+        co_return std::unexpected(Failures(YtSearchFailure{}));
+    QList<ZeltoMusicMetaDataModel> kept;
+    std::ranges::copy_if(*found, std::back_inserter(kept), hasAcceptedLength);
+    co_return kept;
+}
+
+QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getStreamableLink(QString watchUrl) {
+    co_return co_await m_player.getStreamableLink(std::move(watchUrl));
+}
+
+QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getLyrics(QString watchUrl) {
+    co_return co_await m_player.getLyrics(std::move(watchUrl));
+}
+
+QString YTPlayerUseCaseImpl::fileBaseName(QString title) {
+    for (const QChar removed : {u'|', u':', u'/', u'\\'})
+        title.remove(removed);
+    return title;
+}
+
+QCoro::Task<Outcome<QString>> YTPlayerUseCaseImpl::downloadsFolder() {
+    const Outcome<ZeltoMusicSettingsModel> settings = co_await m_settings.getSettings();
+    if (!settings)
+        co_return std::unexpected(settings.error());
+    const QString folder = settings->cloudSettings.downloadsFolder.value_or(QString());
+    if (folder.isEmpty())
+        co_return platformError(QStringLiteral("No downloads folder is set."));
+    if (!QFileInfo(folder).isDir())
+        co_return platformError(QStringLiteral("The downloads folder does not exist: ") + folder);
+    co_return folder;
+}
+
+QCoro::Task<Result<bool, YTFailures>>
+YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track) {
+    auto stream = co_await m_player.downloadMp3(track.playableUrl());
+    const Outcome<QString> folder = co_await downloadsFolder();
+    if (!stream)
+        co_return downloadFailed(QStringLiteral("the audio stream is not available"));
+    if (!folder)
+        co_return downloadFailed(folder.error().message);
+
+    // The bytes go to a temporary file beside the target, which replaces the target only once
+    // the stream has ended whole: a broken download leaves no truncated file behind and keeps
+    // an earlier file of that name.
+    QSaveFile file(QDir(*folder).filePath(fileBaseName(track.title()) + QStringLiteral(".mp3")));
+    if (!file.open(QIODevice::WriteOnly))
+        co_return downloadFailed(file.errorString());
+    for (;;) {
+        const Outcome<YouTubeChunk> chunk = co_await stream->stream->next();
+        if (!chunk)
+            co_return downloadFailed(chunk.error().message);
+        if (chunk->isEnd())
+            break;
+        if (file.write(chunk->bytes) != chunk->bytes.size())
+            co_return downloadFailed(file.errorString());
+    }
+    if (!file.commit())
+        co_return downloadFailed(file.errorString());
+    co_return true;
+}

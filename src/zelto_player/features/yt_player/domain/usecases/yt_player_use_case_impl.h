@@ -1,0 +1,27 @@
+#pragma once
+
+#include "yt_player_use_case.h"
+
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
+#include "zelto_player/features/yt_player/data/yt_player.h"
+
+// The YouTube service: keeps search results of at least one second and under eight minutes,
+// passes links and lyrics through, and saves downloads into the settings' downloads folder.
+class YTPlayerUseCaseImpl : public YTPlayerUseCase {
+public:
+    YTPlayerUseCaseImpl(YTPlayer& player, ZeltoMusicSettingsUsecase& settings);
+
+    QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) override;
+    QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) override;
+    QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override;
+    QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track) override;
+
+    // The title without "|", ":", "/" and "\"; nothing else changes.
+    static QString fileBaseName(QString title);
+
+private:
+    QCoro::Task<Outcome<QString>> downloadsFolder();
+
+    YTPlayer& m_player;
+    ZeltoMusicSettingsUsecase& m_settings;
+};

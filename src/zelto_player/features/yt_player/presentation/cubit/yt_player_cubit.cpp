@@ -1,0 +1,55 @@
+#include "yt_player_cubit.h"
+
+#include "zelto_player/core/utils/logging.h"
+
+YtPlayerCubit::YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist,
+                             ZeltoSnackbar& snackbar, QObject* parent)
+    : Cubit(YtPlayerInitial{}, parent)
+    , m_useCase(useCase)
+    , m_playlist(playlist)
+    , m_snackbar(snackbar) {}
+
+QVariantList YtPlayerCubit::results() const {
+    QVariantList list;
+    if (const auto* success = std::get_if<YtPlayerSearchSuccessState>(&state()))
+        for (const ZeltoMusicMetaDataModel& track : success->results)
+            list << QVariant::fromValue(track);
+    return list;
+}
+
+void YtPlayerCubit::searchVideo(const QString& query) {
+    runSearch(query);
+}
+
+QCoro::Task<void> YtPlayerCubit::runSearch(QString query) {
+    emitState(YtPlayerSearchLoadingState{});
+    const auto found = co_await m_useCase.search(std::move(query));
+    if (!found) {
+        emitState(YtPlayerSearchFailureState{});
+        co_return;
+    }
+    emitState(YtPlayerSearchSuccessState{{}, *found});
+    m_playlist.createPlaylist(*found);
+}
+
+void YtPlayerCubit::downloadMp3(const QVariant& track) {
+    if (!track.canConvert<ZeltoMusicMetaDataModel>()) {
+        qCWarning(lcYouTube) << "download asked for something that is not a track:" << track;
+        return;
+    }
+    downloadMp3(track.value<ZeltoMusicMetaDataModel>());
+}
+
+void YtPlayerCubit::downloadMp3(const ZeltoMusicMetaDataModel& track) {
+    runDownload(track);
+}
+
+QCoro::Task<void> YtPlayerCubit::runDownload(ZeltoMusicMetaDataModel track) {
+    const QString title = track.title();
+    m_snackbar.info(title + QStringLiteral(" download started"));
+    const auto done = co_await m_useCase.downloadMp3(std::move(track));
+    if (done)
+        m_snackbar.success(title + QStringLiteral(" download complete"));
+    else
+        m_snackbar.failure(title + QStringLiteral(" download failed"));
+}

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+import ZeltoMusic
+
+// The stream screen: search YouTube, list the results, play or download one.
+Item {
+    id: root
+    objectName: "ytPlayerPage"
+
+    readonly property var tabs: ["home", "playlist", "trending", "recommended"]
+    property int selectedTab: 0
+    readonly property var yt: Zelto.ytPlayer
+
+    Column {
+        id: header
+        x: 20
+        y: 20
+        width: root.width - 40
+        spacing: 12
+
+        ZeltoTextField {
+            objectName: "searchField"
+            width: 350
+            hint: "search music"
+            iconName: "search"
+            onSubmitted: text => root.yt.searchVideo(text)
+        }
+
+        ListView {
+            objectName: "tabStrip"
+            width: parent.width
+            height: 30
+            orientation: ListView.Horizontal
+            spacing: 18
+            model: root.tabs
+            delegate: Text {
+                required property string modelData
+                required property int index
+                text: modelData
+                color: index === root.selectedTab ? "white" : Qt.rgba(1, 1, 1, 0.05)
+                font.bold: index === root.selectedTab
+                font.pixelSize: 14
+                opacity: hover.hovered ? 0.8 : 1
+                HoverHandler { id: hover }
+                TapHandler { onTapped: root.selectedTab = index }
+            }
+        }
+    }
+
+    Item {
+        id: results
+        anchors.top: header.bottom
+        anchors.topMargin: 12
+        anchors.bottom: parent.bottom
+        width: root.width
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            running: visible
+            visible: root.yt.stateName === "YtPlayerSearchLoadingState"
+        }
+        Text {
+            anchors.centerIn: parent
+            visible: root.yt.stateName !== "YtPlayerSearchLoadingState"
+                     && root.yt.stateName !== "YtPlayerSearchSuccessState"
+            text: "search video"
+            color: "white"
+        }
+        ListView {
+            id: list
+            objectName: "resultList"
+            anchors.fill: parent
+            anchors.leftMargin: 20
+            anchors.rightMargin: 20
+            visible: root.yt.stateName === "YtPlayerSearchSuccessState"
+            clip: true
+            model: visible ? root.yt.results : []
+            header: Text {
+                objectName: "resultHeading"
+                text: "search result:"
+                color: ZeltoTheme.subtitleFontStyle.color
+                font.pixelSize: ZeltoTheme.subtitleFontStyle.pixelSize
+                bottomPadding: 8
+            }
+            delegate: ZeltoMusicInfoWithAlbumArt {
+                id: row
+                required property var modelData
+                objectName: "resultRow"
+                width: list.width
+                albumArtUrl: modelData.albumArtUrl
+                title: modelData.title
+                composer: modelData.composer
+                durationMs: modelData.durationMs
+                onTapped: Zelto.player.play(modelData)
+
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: rowMenu.popup()
+                }
+                TapHandler {
+                    onLongPressed: rowMenu.popup()
+                }
+                Menu {
+                    id: rowMenu
+                    background: Rectangle { implicitWidth: 170; color: ZeltoTheme.baseColor; radius: 6 }
+                    ZeltoMenuEntry {
+                        iconName: "download"
+                        text: "download mp3"
+                        onTriggered: root.yt.downloadMp3(row.modelData)
+                    }
+                }
+            }
+        }
+    }
+}
