@@ -22,12 +22,9 @@ PlatformError storeError(const RestReply& reply) {
                 .arg(code.isEmpty() ? QString() : QStringLiteral(", ") + code)};
 }
 
-// Each segment is encoded on its own, so an id can never climb out of its collection.
-QString encodedPath(const QString& path) {
-    QStringList segments;
-    for (const QString& segment : path.split(QLatin1Char('/')))
-        segments << QString::fromLatin1(QUrl::toPercentEncoding(segment));
-    return segments.join(QLatin1Char('/'));
+// An id is one path segment: encoded whole, it can never name another collection or document.
+QString encodedSegment(const QString& segment) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
 } // namespace
 
@@ -40,8 +37,11 @@ FirestoreClient::FirestoreClient(QNetworkAccessManager& network, QUrl base, QStr
     , m_credentials(credentials)
     , m_timeoutMs(timeoutMs) {}
 
-QCoro::Task<Outcome<QNetworkRequest>> FirestoreClient::request(QString path,
-                                                               QString documentId) const {
+QCoro::Task<Outcome<QNetworkRequest>>
+FirestoreClient::request(QString collection, QString documentId, bool idInPath) const {
+    if (documentId.isEmpty())
+        co_return platformError(
+            QStringLiteral("A document of \"%1\" needs an id.").arg(collection));
     QByteArray bearer = "owner";
     if (m_credentials == Credentials::UserIdToken) {
         const auto token = co_await m_tokens.idToken();
@@ -50,11 +50,13 @@ QCoro::Task<Outcome<QNetworkRequest>> FirestoreClient::request(QString path,
         bearer = token->toUtf8();
     }
     QUrl url = m_base;
-    url.setPath(m_base.path() + QStringLiteral("/v1/projects/") + encodedPath(m_projectId) +
-                    QStringLiteral("/databases/(default)/documents/") + encodedPath(path),
-                QUrl::TolerantMode);
-    if (!documentId.isEmpty())
+    QString path = m_base.path() + QStringLiteral("/v1/projects/") + encodedSegment(m_projectId) +
+                   QStringLiteral("/databases/(default)/documents/") + encodedSegment(collection);
+    if (idInPath)
+        path += QLatin1Char('/') + encodedSegment(documentId);
+    else
         url.setQuery(QUrlQuery{{QStringLiteral("documentId"), documentId}});
+    url.setPath(path, QUrl::TolerantMode);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization", "Bearer " + bearer);
@@ -70,8 +72,9 @@ Outcome<FirestoreDocument> FirestoreClient::documentFrom(const RestReply& reply)
     return FirestoreDocument{name, *fields};
 }
 
-QCoro::Task<Outcome<std::optional<FirestoreDocument>>> FirestoreClient::getDocument(QString path) {
-    const auto prepared = co_await request(std::move(path), {});
+QCoro::Task<Outcome<std::optional<FirestoreDocument>>>
+FirestoreClient::getDocument(QString collection, QString documentId) {
+    const auto prepared = co_await request(std::move(collection), std::move(documentId), true);
     if (!prepared)
         co_return std::unexpected(prepared.error());
     const RestReply reply = co_await RestReply::send(m_network, *prepared, "GET");
@@ -85,7 +88,7 @@ QCoro::Task<Outcome<std::optional<FirestoreDocument>>> FirestoreClient::getDocum
 
 QCoro::Task<Outcome<FirestoreDocument>>
 FirestoreClient::createDocument(QString collection, QString documentId, QVariantMap fields) {
-    const auto prepared = co_await request(std::move(collection), std::move(documentId));
+    const auto prepared = co_await request(std::move(collection), std::move(documentId), false);
     if (!prepared)
         co_return std::unexpected(prepared.error());
     const QJsonObject body{{QLatin1String("fields"), encodeFirestoreFields(fields)}};

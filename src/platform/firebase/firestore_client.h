@@ -19,15 +19,18 @@ public:
     FirestoreClient(QNetworkAccessManager& network, QUrl base, QString projectId,
                     IdTokenSource& tokens, Credentials credentials, int timeoutMs = 30000);
 
-    // The document at "collection/id", or nothing when the service answers that it does not
-    // exist; every other refusal is an error.
-    QCoro::Task<Outcome<std::optional<FirestoreDocument>>> getDocument(QString path);
+    // The document, or nothing when the service answers that it does not exist; every other
+    // refusal is an error.
+    QCoro::Task<Outcome<std::optional<FirestoreDocument>>> getDocument(QString collection,
+                                                                       QString documentId);
     // Creates "collection/documentId" with the fields; gives the document the service stored.
     QCoro::Task<Outcome<FirestoreDocument>> createDocument(QString collection, QString documentId,
                                                            QVariantMap fields);
 
 private:
-    QCoro::Task<Outcome<QNetworkRequest>> request(QString path, QString documentId) const;
+    // A request for the collection, or for one of its documents (idInPath), or to create one.
+    QCoro::Task<Outcome<QNetworkRequest>> request(QString collection, QString documentId,
+                                                  bool idInPath) const;
     static Outcome<FirestoreDocument> documentFrom(const RestReply& reply);
 
     QNetworkAccessManager& m_network;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "zelto_player/core/error/failures.h"
+#include "zelto_player/core/error/platform_error.h"
+#include "zelto_player/features/firebase_auth/domain/zelto_user_detail.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The account: e-mail/password sign-up, sign-in and sign-out, and one profile per user.
+// initialize must complete before anything else; until then every operation fails.
+class ZeltoFirebaseAuth {
+public:
+    virtual ~ZeltoFirebaseAuth() = default;
+
+    virtual QCoro::Task<Outcome<void>> initialize() = 0;
+    virtual Outcome<bool> isSignedIn() const = 0;
+    virtual QCoro::Task<Outcome<ZeltoUserDetail>> currentUser() = 0;
+    virtual QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>> login(QString email,
+                                                                         QString password) = 0;
+    virtual QCoro::Task<Result<bool, FirebaseFailures>> signup(QString email, QString password,
+                                                               QString fullName) = 0;
+    virtual QCoro::Task<Result<bool, FirebaseFailures>> logOut() = 0;
+    virtual QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>>
+    getOrcreateUserDetail(QString userId, std::optional<QString> fullName = std::nullopt) = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "firebase_auth_state.h"
+#include "zelto_player/core/cubit/cubit.h"
+
+#include <QCoroTask>
+
+#include <functional>
+
+class ZeltoFirebaseAuth;
+class ZeltoSnackbar;
+
+// The account's state holder: who is signed in, and sign-in, sign-up and sign-out on behalf of
+// the screens. Actions run in the background; `busy` is true while any of them is under way.
+class FirebaseAuthCubit : public Cubit<FirebaseAuthState> {
+    Q_OBJECT
+    Q_PROPERTY(QString userFullName READ userFullName NOTIFY stateChanged)
+    Q_PROPERTY(bool signedIn READ signedIn NOTIFY stateChanged)
+    Q_PROPERTY(bool isPremium READ isPremium CONSTANT)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+
+public:
+    // pauseOrResume is the player's pause-or-resume, started on every sign-out.
+    FirebaseAuthCubit(ZeltoFirebaseAuth& auth, ZeltoSnackbar& snackbar,
+                      std::function<void()> pauseOrResume, QObject* parent = nullptr);
+
+    QString userFullName() const;
+    bool signedIn() const;
+    // Premium accounts are not offered: the profile's flag is written false and never read.
+    bool isPremium() const { return false; }
+    bool busy() const { return m_running > 0; }
+
+    Q_INVOKABLE void call();
+    Q_INVOKABLE void login(const QString& email, const QString& password);
+    Q_INVOKABLE void registerUser(const QString& fullName, const QString& email,
+                                  const QString& password);
+    Q_INVOKABLE void logOut();
+
+Q_SIGNALS:
+    void busyChanged();
+
+private:
+    QCoro::Task<> runCall();
+    QCoro::Task<> runLogin(QString email, QString password);
+    QCoro::Task<> runRegister(QString fullName, QString email, QString password);
+    QCoro::Task<> runLogOut();
+    void setRunning(int delta);
+
+    ZeltoFirebaseAuth& m_auth;
+    ZeltoSnackbar& m_snackbar;
+    std::function<void()> m_pauseOrResume;
+    int m_running = 0;
+};

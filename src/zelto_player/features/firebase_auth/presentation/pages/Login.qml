@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+import ZeltoMusic
+
+// The "login" panel: e-mail, password, submit.
+Flickable {
+    id: root
+    objectName: "loginPanel"
+
+    contentHeight: form.implicitHeight + 20
+    clip: true
+
+    function submit() { Zelto.auth.login(email.text, password.text) }
+
+    Column {
+        id: form
+        width: root.width
+        spacing: 14
+        topPadding: 20
+
+        AuthField {
+            id: email
+            width: parent.width
+            caption: "email"
+            hint: "email"
+            iconName: "mail"
+        }
+        AuthField {
+            id: password
+            width: parent.width
+            caption: "password"
+            hint: "password"
+            iconName: "lock"
+            obscure: true
+            onSubmitted: root.submit()
+        }
+        CheckBox {
+            checked: true
+            // Always ticked: sign-in is remembered in any case.
+            onToggled: checked = true
+            contentItem: Text {
+                leftPadding: parent.indicator.width + 6
+                text: "keep me logged in"
+                color: "white"
+                verticalAlignment: Text.AlignVCenter
+            }
+        }
+        ZeltoIconButton {
+            objectName: "loginSubmit"
+            label: "submit"
+            onTapped: root.submit()
+        }
+        Text {
+            text: "forgot password?"
+            color: ZeltoTheme.subtitleFontStyle.color
+        }
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import zelto_player_ui
+import ZeltoMusic
+
+// The sign-in screen: the column with its "login" and "register" tabs, and from 1000 wide
+// the side image.
+Item {
+    id: root
+    objectName: "loginPage"
+
+    readonly property bool wide: width >= 1000
+
+    Row {
+        anchors.fill: parent
+
+        Rectangle {
+            id: column
+            width: root.wide ? 500 : root.width
+            height: root.height
+            color: ZeltoTheme.baseColor
+
+            Rectangle {
+                anchors.right: parent.right
+                width: 1
+                height: parent.height
+                color: ZeltoTheme.glassColor
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 40
+                spacing: 6
+
+                Text {
+                    text: "zurovivavu."
+                    color: "white"
+                    font.pixelSize: 40
+                    font.weight: Font.Black
+                }
+                Text {
+                    text: "your music anywhere"
+                    color: ZeltoTheme.subtitleFontStyle.color
+                    font.pixelSize: 14
+                }
+                Item { Layout.preferredHeight: 24 }
+
+                TabBar {
+                    id: tabs
+                    objectName: "loginTabs"
+                    Layout.fillWidth: true
+                    currentIndex: panels.currentIndex
+                    background: Rectangle { color: "transparent" }
+                    Repeater {
+                        model: ["login", "register"]
+                        TabButton {
+                            required property string modelData
+                            text: modelData
+                            contentItem: Text {
+                                text: parent.text
+                                color: "white"
+                                font.bold: parent.checked
+                                horizontalAlignment: Text.AlignHCenter
+                            }
+                            background: Rectangle {
+                                color: "transparent"
+                                Rectangle {
+                                    anchors.bottom: parent.bottom
+                                    width: parent.width
+                                    height: 2
+                                    color: parent.parent.checked ? "white" : "transparent"
+                                }
+                            }
+                        }
+                    }
+                }
+
+                SwipeView {
+                    id: panels
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    currentIndex: tabs.currentIndex
+                    clip: true
+                    Login {}
+                    Register {}
+                }
+            }
+        }
+
+        Image {
+            objectName: "loginSideImage"
+            visible: root.wide
+            width: root.width - column.width
+            height: root.height
+            source: "qrc:/ZeltoMusic/assets/images/login-side.png"
+            fillMode: Image.PreserveAspectCrop
+        }
+    }
+}
