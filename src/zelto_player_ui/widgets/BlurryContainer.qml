@@ -1,0 +1,70 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import zelto_player_ui
+
+// Frosted glass: a faint grey base, a blur of the backdrop under the panel, the tint, then the
+// content with an inner margin of 8. The backdrop is the item drawn behind the panel; it must
+// not contain the panel itself.
+Item {
+    id: root
+
+    property Item backdrop: null
+    property real blur: 10
+    property color tint: "transparent"
+    property real radius: 0
+    default property alias content: holder.data
+
+    implicitWidth: holder.childrenRect.width + 16
+    implicitHeight: holder.childrenRect.height + 16
+
+    function _rectInBackdrop() {
+        return backdrop ? mapToItem(backdrop, 0, 0, width, height) : Qt.rect(0, 0, 0, 0)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: ZeltoTheme.frostColor
+    }
+
+    Item {
+        id: frosted
+        anchors.fill: parent
+        visible: root.backdrop !== null
+        layer.enabled: root.radius > 0
+        layer.effect: OpacityMask {
+            maskSource: Rectangle {
+                width: frosted.width
+                height: frosted.height
+                radius: root.radius
+            }
+        }
+
+        ShaderEffectSource {
+            id: behind
+            anchors.fill: parent
+            visible: false
+            sourceItem: root.backdrop
+            // Reads the panel's geometry so that the rectangle follows moves and resizes.
+            sourceRect: (root.x, root.y, root.width, root.height, root._rectInBackdrop())
+        }
+        FastBlur {
+            anchors.fill: parent
+            source: behind
+            radius: Math.min(64, root.blur * 2.5)
+            transparentBorder: false
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: root.radius
+        color: root.tint
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+        anchors.margins: 8
+    }
+}

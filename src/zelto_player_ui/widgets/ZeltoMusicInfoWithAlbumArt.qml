@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+
+// A track row: small cover, title and composer; the duration only on rows wider than 756.
+Item {
+    id: root
+
+    property url albumArtUrl
+    property string title
+    // Absent (empty) reads "unknown".
+    property string composer
+    property real durationMs: 0
+
+    signal tapped()
+
+    readonly property bool wide: width > 756
+
+    implicitWidth: 400
+    implicitHeight: 57
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.bottomMargin: 1
+        color: area.containsMouse ? ZeltoTheme.glassColor : "transparent"
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: root.tapped()
+    }
+
+    ToolTip {
+        objectName: "titleTip"
+        parent: root
+        y: root.height
+        delay: 2000
+        visible: area.containsMouse
+        text: root.title
+    }
+
+    Row {
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: -0.5
+        spacing: 12
+
+        ZeltoRoundedImage {
+            objectName: "albumArt"
+            width: 40
+            height: 40
+            radius: 4
+            source: root.albumArtUrl
+            placeholder: ZeltoTheme.rowPlaceholderImage
+        }
+        Column {
+            width: root.wide ? root.width - 360 : Math.max(0, root.width - 145)
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Text {
+                objectName: "titleLabel"
+                width: parent.width
+                text: root.title.toLowerCase()
+                color: "white"
+                font.pixelSize: 14
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+            Text {
+                objectName: "composerLabel"
+                width: parent.width
+                text: "♪ " + (root.composer ? root.composer.toLowerCase() : "unknown")
+                color: ZeltoTheme.subtitleFontStyle.color
+                font: ZeltoTheme.subtitleFontStyle.font
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+        }
+        Text {
+            objectName: "durationLabel"
+            visible: root.wide
+            width: 150
+            anchors.verticalCenter: parent.verticalCenter
+            text: "⌚ " + ZeltoTime.formatedTime(Math.floor(root.durationMs / 1000))
+            color: "grey"
+            font.pixelSize: 11
+            font.bold: true
+        }
+    }
+
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+
+        ZeltoIcon {
+            name: "cloud"
+            size: 18
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        ZeltoRoundButton {
+            iconName: "more_horizontal"
+            size: 18
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+
+    Rectangle {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 1
+        color: ZeltoTheme.glassColor
+    }
+}

@@ -1,0 +1,77 @@
+import QtQuick
+import zelto_player_ui
+
+// The floating notice bar at the top of the window. It follows its model (showing, message,
+// kind, slideMs, dismiss()); a sideways swipe dismisses the notice early.
+Item {
+    id: root
+
+    required property var model
+
+    readonly property color barColor: model.kind === "success" ? Qt.rgba(8 / 255, 71 / 255, 2 / 255, 1)
+                                    : model.kind === "failure" ? "red"
+                                    : Qt.rgba(0, 187 / 255, 249 / 255, 1)
+    readonly property string iconName: model.kind === "success" ? "tick"
+                                     : model.kind === "failure" ? "error" : "info"
+    readonly property alias bar: bar
+
+    anchors.fill: parent
+    z: 1000
+
+    Rectangle {
+        id: bar
+        objectName: "snackbar"
+        readonly property real shownY: 12
+
+        width: Math.min(300, root.width - 24)
+        height: Math.max(48, text.implicitHeight + 24)
+        x: (root.width - width) / 2 + swipe.translation.x
+        y: root.model.showing ? shownY : -height - 4
+        radius: 10
+        color: root.barColor
+        visible: y > -height
+        opacity: 1 - Math.min(0.7, Math.abs(swipe.translation.x) / width)
+
+        Behavior on y {
+            NumberAnimation { duration: root.model.slideMs; easing.type: Easing.OutCirc }
+        }
+
+        ZeltoIcon {
+            id: icon
+            name: root.iconName
+            size: 22
+            x: 14
+            anchors.verticalCenter: parent.verticalCenter
+
+            SequentialAnimation on scale {
+                running: root.model.showing
+                loops: Animation.Infinite
+                NumberAnimation { from: 1; to: 1.2; duration: 600; easing.type: Easing.InOutSine }
+                NumberAnimation { from: 1.2; to: 1; duration: 600; easing.type: Easing.InOutSine }
+            }
+        }
+        Text {
+            id: text
+            objectName: "message"
+            anchors.left: icon.right
+            anchors.leftMargin: 12
+            anchors.right: parent.right
+            anchors.rightMargin: 14
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.model.message
+            color: "white"
+            font.pixelSize: 13
+            wrapMode: Text.WordWrap
+        }
+
+        DragHandler {
+            id: swipe
+            target: null
+            yAxis.enabled: false
+            onActiveChanged: {
+                if (!active && Math.abs(translation.x) > bar.width / 3)
+                    root.model.dismiss()
+            }
+        }
+    }
+}
