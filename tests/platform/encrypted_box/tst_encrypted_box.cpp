@@ -125,7 +125,7 @@ private Q_SLOTS:
         }
         QFile written(boxFile());
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(!written.readAll().contains("second"));
+        QVERIFY(!written.readAll().contains(NoteAdapter().write(Note{QStringLiteral("second")})));
         OpenBox reopened(m_dir, 'k');
         QCOMPARE(reopened.box->length(), 1);
         QCOMPARE(reopened.note(), QStringLiteral("second"));
