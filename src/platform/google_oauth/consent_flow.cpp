@@ -59,7 +59,11 @@ ConsentFlow::ConsentFlow(OAuthClientConfig client, std::chrono::milliseconds tim
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> ConsentFlow::run(QStringList scopes,
                                                                                 Prompt prompt) {
-    LoopbackRedirectListener listener(m_timeLimit);
+    // The listener finishes from inside its own slots: let it go only after they return.
+    const std::unique_ptr<LoopbackRedirectListener, void (*)(LoopbackRedirectListener*)> owned(
+        new LoopbackRedirectListener(m_timeLimit),
+        [](LoopbackRedirectListener* listener) { listener->deleteLater(); });
+    LoopbackRedirectListener& listener = *owned;
     if (const Outcome<void> listening = listener.listen(); !listening)
         co_return std::unexpected(listening.error());
     if (m_cancellation)
