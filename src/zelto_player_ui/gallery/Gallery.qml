@@ -6,6 +6,7 @@ import zelto_player_ui
 Rectangle {
     id: root
 
+    readonly property alias frame: frame
     property int selectedIndex: 3
     property bool playing: true
     property bool loopOn: false

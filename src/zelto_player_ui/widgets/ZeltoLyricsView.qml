@@ -59,7 +59,7 @@ ListView {
 
     delegate: Item {
         readonly property bool sung: index === root.currentLine
-        readonly property var style: root.ui.getPlayingMainTextStyle()
+        readonly property var sungStyle: root.ui.getPlayingMainTextStyle()
         width: ListView.view.width
         height: Math.max(plain.implicitHeight, sungText.implicitHeight)
 
@@ -70,9 +70,9 @@ ListView {
             wrapMode: Text.WordWrap
             text: modelData.text
             color: root.ui.otherLineColor
-            font.pixelSize: sung ? style.pixelSize : root.ui.otherLinePixelSize
-            font.weight: sung ? style.weight : Font.Normal
-            font.letterSpacing: sung ? style.letterSpacing : 0
+            font.pixelSize: sung ? sungStyle.pixelSize : root.ui.otherLinePixelSize
+            font.weight: sung ? sungStyle.weight : Font.Normal
+            font.letterSpacing: sung ? sungStyle.letterSpacing : 0
         }
         Item {
             visible: sung
@@ -89,10 +89,10 @@ ListView {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 text: modelData.text
-                color: style.color
-                font.pixelSize: style.pixelSize
-                font.weight: style.weight
-                font.letterSpacing: style.letterSpacing
+                color: sungStyle.color
+                font.pixelSize: sungStyle.pixelSize
+                font.weight: sungStyle.weight
+                font.letterSpacing: sungStyle.letterSpacing
             }
         }
     }
