@@ -63,8 +63,6 @@ HttpResponse DriveTestServer::list(const HttpRequest& request) const {
         return driveError(401, QStringLiteral("Request had invalid authentication."));
     if (m_listStatus)
         return driveError(m_listStatus, QStringLiteral("Backend Error"));
-    if (m_listBody)
-        return HttpResponse::json(*m_listBody);
 
     static const QRegularExpression byName(
         QStringLiteral("^mimeType = '([^']*)' and name = '([^']*)'$"));

@@ -36,8 +36,6 @@ public:
     void setPageSize(int size) { m_pageSize = size; }
     // Answers every files.list with this status (0: answer normally).
     void setListStatus(int status) { m_listStatus = status; }
-    // Answers every files.list with this body instead of the listing.
-    void setListBody(std::optional<QByteArray> body) { m_listBody = std::move(body); }
 
 private:
     bool authorized(const HttpRequest& request) const;
@@ -49,5 +47,4 @@ private:
     QList<Item> m_items;
     int m_pageSize = 100;
     int m_listStatus = 0;
-    std::optional<QByteArray> m_listBody;
 };

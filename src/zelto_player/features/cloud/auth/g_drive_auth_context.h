@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/google_oauth/consent_cancellation.h"
 #include "platform/google_oauth/oauth_client_config.h"
 
 #include <QPointer>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <memory>
 
-class ConsentCancellation;
 class SecureStorage;
 class UrlLauncher;
 

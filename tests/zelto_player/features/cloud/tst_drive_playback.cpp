@@ -1,0 +1,128 @@
+#include "drive_fixture.h"
+
+#include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
+#include "zelto_player/features/cloud/data/drive_media_source.h"
+#include "zelto_player/features/cloud/data/g_drive_impl.h"
+#include "zelto_player/features/cloud/presentation/g_drive_listing.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+
+namespace {
+const QString downloadPrefix = QStringLiteral("https://drive.google.com/uc?export=download&id=");
+const QString placeholderArt = QStringLiteral("qrc:/zelto/assets/default_album_art.svg");
+
+// What the audio engine would do with the request: fetch it with its headers.
+std::pair<int, QByteArray> fetch(const MediaRequest& media, bool withHeaders) {
+    QNetworkAccessManager network;
+    QNetworkRequest request(media.url);
+    if (withHeaders)
+        for (const auto& [name, value] : media.headers)
+            request.setRawHeader(name, value);
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    if (!finished.wait(5000))
+        return {0, {}};
+    return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll()};
+}
+} // namespace
+
+class TestDrivePlayback : public QObject {
+    Q_OBJECT
+
+    DriveFixture m_env;
+
+    std::shared_ptr<GDrive> gateway() const {
+        return std::make_shared<GDriveImpl>(m_env.drive->baseUrl(), m_env.context());
+    }
+
+    QString addToAppFolder(const QString& name, const QByteArray& content = {}) {
+        GDriveImpl drive(m_env.drive->baseUrl(), m_env.context());
+        const auto folder = awaitTask(drive.getFolderId());
+        return m_env.drive->addItem(name, QStringLiteral("audio/mpeg"),
+                                    folder.value_or(std::nullopt).value_or(QString()), content);
+    }
+
+private Q_SLOTS:
+    void init() { QVERIFY(m_env.start()); }
+    void cleanup() { m_env.stop(); }
+
+    void aDriveTrackIsFetchedWithTheBearerHeaderOnly() {
+        const QByteArray audio = QByteArray("ID3") + QByteArray(4096, '\x5a');
+        const QString id = addToAppFolder(QStringLiteral("song.mp3"), audio);
+        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix);
+
+        const auto media = awaitTask(source.mediaRequestFor(downloadPrefix + id));
+        QVERIFY2(media.has_value(), errorText(media).constData());
+        QCOMPARE(media->url, m_env.drive->baseUrl().resolved(
+                                 QUrl(QStringLiteral("drive/v3/files/%1?alt=media").arg(id))));
+        QCOMPARE(media->headers.size(), 1);
+        QCOMPARE(media->headers.first().first, QByteArray("Authorization"));
+        const QByteArray token = media->headers.first().second.mid(7);
+        QVERIFY(m_env.oauth->acceptsAccessToken(token));
+        QVERIFY(!media->url.toEncoded().contains(token));
+
+        QCOMPARE(fetch(*media, true), std::pair(200, audio));
+        QCOMPARE(fetch(*media, false).first, 401);
+    }
+
+    void addressesThatAreNotDriveFilesAreRefused_data() {
+        QTest::addColumn<QString>("playableUrl");
+        QTest::newRow("other site") << QStringLiteral("https://example.com/uc?id=abc");
+        QTest::newRow("no id") << downloadPrefix;
+        QTest::newRow("path escape") << downloadPrefix + QStringLiteral("../../about");
+        QTest::newRow("extra query") << downloadPrefix + QStringLiteral("abc&alt=json");
+    }
+
+    void addressesThatAreNotDriveFilesAreRefused() {
+        QFETCH(QString, playableUrl);
+        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix);
+        const auto media = awaitTask(source.mediaRequestFor(playableUrl));
+        QVERIFY(!media);
+        QVERIFY(m_env.browser->opened().isEmpty());
+    }
+
+    void theListingIsEmptyWhileLoadingThenShowsTheItems() {
+        const QString id = addToAppFolder(QStringLiteral("song.mp3"));
+        m_env.drive->addItem(QString(), QStringLiteral("audio/mpeg"),
+                             m_env.drive->itemsNamed(QStringLiteral("zelto-music")).first().id);
+        GDriveListing listing(gateway(), downloadPrefix, placeholderArt);
+        QSignalSpy changed(&listing, &GDriveListing::changed);
+        listing.reload();
+        QVERIFY(listing.loading());
+        QVERIFY(listing.items().isEmpty());
+        QTRY_VERIFY(!listing.loading());
+        QVERIFY(!listing.failed());
+
+        QCOMPARE(listing.items().size(), 2);
+        const QVariantMap first = listing.items().first().toMap();
+        QCOMPARE(first.value(QStringLiteral("id")).toString(), id);
+        QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("song.mp3"));
+        QCOMPARE(first.value(QStringLiteral("mimeType")).toString(), QStringLiteral("audio/mpeg"));
+
+        const QVariant track = listing.trackFor(0);
+        QVERIFY(track.canConvert<ZeltoMusicMetaDataModel>());
+        QCOMPARE(track.value<ZeltoMusicMetaDataModel>(),
+                 ZeltoMusicMetaDataModel(QStringLiteral("song.mp3"), QStringLiteral("unknown"), 0,
+                                         QStringLiteral(".mp3"), ZeltoMusicSource::gDrive,
+                                         std::chrono::seconds(1), downloadPrefix + id,
+                                         placeholderArt, 0));
+        QCOMPARE(listing.trackFor(1).value<ZeltoMusicMetaDataModel>().title(), QString());
+        QVERIFY(!listing.trackFor(2).isValid());
+        QVERIFY(!listing.trackFor(-1).isValid());
+    }
+
+    void aFailedListingShowsNoItems() {
+        m_env.drive->setListStatus(500);
+        GDriveListing listing(gateway(), downloadPrefix, placeholderArt);
+        listing.reload();
+        QTRY_VERIFY(listing.failed());
+        QVERIFY(!listing.loading());
+        QVERIFY(listing.items().isEmpty());
+        QVERIFY(!listing.trackFor(0).isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDrivePlayback)
+#include "tst_drive_playback.moc"
