@@ -46,6 +46,21 @@ Item {
             spy.clear()
         }
 
+        function test_formatedTime_data() {
+            return [
+                { tag: "0", seconds: 0, text: "00:00" },
+                { tag: "187", seconds: 187, text: "03:07" },
+                { tag: "fraction cut", seconds: 187.9, text: "03:07" },
+                { tag: "62:05", seconds: 3725, text: "62:05" },
+                { tag: "100 minutes", seconds: 6000, text: "100:00" },
+                { tag: "absent", seconds: undefined, text: "00:00" }
+            ]
+        }
+
+        function test_formatedTime(data) {
+            compare(ZeltoTime.formatedTime(data.seconds), data.text)
+        }
+
         function test_sliderSeeksContinuouslyWhileDragging() {
             const slider = createTemporaryObject(sliderComponent, scene, { position: 0 })
             compare(slider.width, 400)

@@ -85,7 +85,7 @@ Rectangle {
             visible: root.lyrics === null
             model: root.playlist ? root.playlist : []
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ZeltoScrollBar {}
 
             // Drag feedback only; the list itself never changes order.
             property int dragFrom: -1

@@ -32,6 +32,11 @@ Item {
         visible: y > -height
         opacity: 1 - Math.min(0.7, Math.abs(swipe.translation.x) / width)
 
+        // Springs back to the centre when a swipe falls short.
+        Behavior on x {
+            enabled: !swipe.active
+            NumberAnimation { duration: 200; easing.type: Easing.OutCubic }
+        }
         Behavior on y {
             NumberAnimation { duration: root.model.slideMs; easing.type: Easing.OutCirc }
         }
