@@ -20,6 +20,7 @@ Item {
         function test_screenshotAtEachWidth_data() {
             return [
                 { tag: "narrow", width: 480, arrangement: "narrow" },
+                { tag: "narrow_panel_open", width: 480, arrangement: "narrow", open: true },
                 { tag: "medium", width: 1200, arrangement: "two" },
                 { tag: "wide", width: 1920, arrangement: "three" }
             ]
@@ -28,6 +29,8 @@ Item {
         function test_screenshotAtEachWidth(data) {
             const gallery = createTemporaryObject(galleryComponent, scene, { width: data.width })
             compare(gallery.frame.arrangement, data.arrangement)
+            if (data.open)
+                gallery.frame.miniPlayerController.open()
             wait(1200) // lets the notice slide in and the pictures load
             const path = testHelper.artifactsDir + "/gallery_" + data.tag + ".png"
             let saved = false
