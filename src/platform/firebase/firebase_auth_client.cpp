@@ -26,6 +26,14 @@ std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String us
     return token;
 }
 
+// Refusals that end the session; anything else (quota, a bad key, an outage) keeps the token.
+bool endsSession(const RestReply& reply) {
+    static const QStringList codes{QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("USER_DISABLED"),
+                                   QStringLiteral("USER_NOT_FOUND"),
+                                   QStringLiteral("INVALID_REFRESH_TOKEN")};
+    return reply.status == 400 && codes.contains(reply.errorCode());
+}
+
 PlatformError unreadableAnswer() {
     return {QStringLiteral("The sign-in service sent an answer that cannot be read.")};
 }
@@ -88,7 +96,7 @@ QCoro::Task<Outcome<void>> FirebaseAuthClient::refresh() {
                                  request(m_endpoints.secureTokenBase, QStringLiteral("/v1/token"),
                                          "application/x-www-form-urlencoded"),
                                  "POST", form.query(QUrl::FullyEncoded).toUtf8());
-    if (reply.reachedServer() && reply.status >= 400 && reply.status < 500) {
+    if (endsSession(reply)) {
         qCInfo(lcAccount) << "The stored sign-in was rejected; signing out.";
         if (auto cleared = m_store.clear(); !cleared)
             qCWarning(lcAccount).noquote() << cleared.error().message;

@@ -198,6 +198,42 @@ private Q_SLOTS:
         QVERIFY(server.requests().first().query.isEmpty());
     }
 
+    void onlySessionRefusalsOfARefreshSignOut_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("revoked") << 400 << QByteArray("INVALID_REFRESH_TOKEN") << true;
+        QTest::newRow("disabled") << 400 << QByteArray("USER_DISABLED") << true;
+        QTest::newRow("bad api key") << 400 << QByteArray("API_KEY_INVALID") << false;
+        QTest::newRow("quota") << 429 << QByteArray("TOO_MANY_ATTEMPTS_TRY_LATER") << false;
+        QTest::newRow("outage") << 503 << QByteArray("UNAVAILABLE") << false;
+    }
+
+    void onlySessionRefusalsOfARefreshSignOut() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, code);
+        QFETCH(bool, signedOut);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        const auto closeConnections = qScopeGuard([this] {
+            m_network.clearConnectionCache();
+            QTest::qWait(100);
+        });
+        server.route("POST", "/v1/token", [status, code](const HttpRequest&) {
+            return HttpResponse::json(R"({"error":{"code":)" + QByteArray::number(status) +
+                                          R"(,"message":")" + code + R"("}})",
+                                      status);
+        });
+        MemoryTokenStore store(FirebaseToken{QStringLiteral("u1"), QStringLiteral("id"),
+                                             QStringLiteral("refresh"),
+                                             QDateTime::currentDateTime().addSecs(-5)});
+        FirebaseAuthClient client(
+            m_network, {server.url(), server.url(), QStringLiteral("demo-key"), 5000}, store);
+        QVERIFY(!awaitTask(client.idToken()));
+        QCOMPARE(client.isSignedIn(), !signedOut);
+        QCOMPARE(store.removes, signedOut ? 1 : 0);
+    }
+
     void signOutClearsTheStore() {
         MemoryTokenStore store(newAccount(uniqueEmail()));
         FirebaseAuthClient client = clientOver(store);
