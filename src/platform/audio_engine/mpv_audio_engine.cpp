@@ -41,7 +41,13 @@ MpvAudioEngine::MpvAudioEngine(Options options, QObject* parent)
     }
     setOption(m_mpv, "config", "no");
     setOption(m_mpv, "terminal", "no");
+    // No built-in scripts: a player without a screen needs none, and their Lua runtime
+    // corrupts the heap when several players live in one process.
     setOption(m_mpv, "load-scripts", "no");
+    setOption(m_mpv, "osc", "no");
+    setOption(m_mpv, "load-stats-overlay", "no");
+    setOption(m_mpv, "load-osd-console", "no");
+    setOption(m_mpv, "load-auto-profiles", "no");
     // Sources are direct addresses; never let the player run an extractor on its own.
     setOption(m_mpv, "ytdl", "no");
     setOption(m_mpv, "idle", "yes");

@@ -47,20 +47,14 @@ ZeltoAudioPlayerUsecaseImpl::play(ZeltoMusicMetaDataModel track) {
     if (m_trayTooltipSink)
         m_trayTooltipSink(track.title());
     const quint64 request = ++m_latestRequest;
-    switch (track.source()) {
-    case ZeltoMusicSource::local:
-        co_return co_await playLocal(std::move(track));
-    case ZeltoMusicSource::youtube:
-        co_return co_await playYoutube(std::move(track), request);
-    case ZeltoMusicSource::gDrive:
-        co_return co_await playGDrive(std::move(track), request);
-    }
-    co_return playFailure(track);
-}
-
-QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
-ZeltoAudioPlayerUsecaseImpl::playLocal(ZeltoMusicMetaDataModel track) {
-    co_return co_await start(MediaRequest{localSource(track.playableUrl()), {}}, track);
+    PlayResult result = playFailure(track);
+    if (track.source() == ZeltoMusicSource::local)
+        result = start(MediaRequest{localSource(track.playableUrl()), {}}, track);
+    else if (track.source() == ZeltoMusicSource::youtube)
+        result = co_await playYoutube(track, request);
+    else
+        result = co_await playGDrive(track, request);
+    co_return result;
 }
 
 QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
@@ -72,7 +66,7 @@ ZeltoAudioPlayerUsecaseImpl::playYoutube(ZeltoMusicMetaDataModel track, quint64 
     }
     if (superseded(request, track))
         co_return playFailure(track);
-    co_return co_await start(MediaRequest{QUrl(*link), {}}, track);
+    co_return start(MediaRequest{QUrl(*link), {}}, track);
 }
 
 QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
@@ -101,16 +95,16 @@ ZeltoAudioPlayerUsecaseImpl::playGDrive(ZeltoMusicMetaDataModel track, quint64 r
     co_return AudioPlaySuccess{};
 }
 
-QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
+ZeltoAudioPlayerUsecaseImpl::PlayResult
 ZeltoAudioPlayerUsecaseImpl::start(const MediaRequest& media,
                                    const ZeltoMusicMetaDataModel& track) {
     if (const auto started = m_engine.play(media); !started) {
         qCWarning(lcPlayback) << started.error().message;
-        co_await m_engine.stop();
-        co_return playFailure(track);
+        m_engine.stop();
+        return playFailure(track);
     }
     announce(track);
-    co_return AudioPlaySuccess{};
+    return AudioPlaySuccess{};
 }
 
 bool ZeltoAudioPlayerUsecaseImpl::superseded(quint64 request,

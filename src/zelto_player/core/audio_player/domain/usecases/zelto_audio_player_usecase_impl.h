@@ -34,11 +34,10 @@ public:
 private:
     using PlayResult = Result<AudioPlaySuccess, Failures>;
 
-    QCoro::Task<PlayResult> playLocal(ZeltoMusicMetaDataModel track);
     QCoro::Task<PlayResult> playYoutube(ZeltoMusicMetaDataModel track, quint64 request);
     QCoro::Task<PlayResult> playGDrive(ZeltoMusicMetaDataModel track, quint64 request);
     // Hands the source to the engine and announces the track; stops the engine if it refused.
-    QCoro::Task<PlayResult> start(const MediaRequest& media, const ZeltoMusicMetaDataModel& track);
+    PlayResult start(const MediaRequest& media, const ZeltoMusicMetaDataModel& track);
     bool superseded(quint64 request, const ZeltoMusicMetaDataModel& track) const;
     void announce(const ZeltoMusicMetaDataModel& track);
 

@@ -94,9 +94,10 @@ Box split(Box& box, std::vector<Entry>& entries) {
     std::sort(
         entries.begin() + box.begin, entries.begin() + box.end,
         [c](const Entry& a, const Entry& b) { return channel(a.color, c) < channel(b.color, c); });
+    // Both halves keep at least one colour.
     int running = 0;
     int at = box.begin;
-    for (; at < box.end - 1; ++at) {
+    for (; at < box.end - 2; ++at) {
         running += entries[at].population;
         if (running >= box.population / 2)
             break;

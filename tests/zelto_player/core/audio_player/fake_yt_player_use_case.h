@@ -1,0 +1,39 @@
+#pragma once
+
+#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
+
+#include <QCoroTimer>
+#include <QHash>
+
+#include <chrono>
+
+// Stand-in for the YouTube service: answers from tables, optionally after a delay.
+class FakeYTPlayerUseCase : public YTPlayerUseCase {
+public:
+    QHash<QString, QString> links;  // watch address -> stream address
+    QHash<QString, QString> lyrics; // watch address -> lyric text
+    std::chrono::milliseconds delay{0};
+    int lyricsRequests = 0;
+
+    QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString) override {
+        co_return std::unexpected(Failures{YtSearchFailure{}});
+    }
+    QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) override {
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!links.contains(watchUrl))
+            co_return std::unexpected(Failures{YTStreamLinkLoadFailure{}});
+        co_return links.value(watchUrl);
+    }
+    QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override {
+        ++lyricsRequests;
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!lyrics.contains(watchUrl))
+            co_return std::unexpected(Failures{YoutubeClosedCaptionLoadFailure{}});
+        co_return lyrics.value(watchUrl);
+    }
+    QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel) override {
+        co_return std::unexpected(YTFailures{YTDownloadFailure{}});
+    }
+};

@@ -1,0 +1,229 @@
+#include "fake_yt_player_use_case.h"
+
+#include "platform/audio_engine/mpv_audio_engine.h"
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/loopback_http_server.h"
+#include "support/qcoro_test.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString placeholderCover = QStringLiteral("http://127.0.0.1:1/placeholder.png");
+
+ZeltoMusicMetaDataModel makeTrack(const QString& title, ZeltoMusicSource source,
+                                  const QString& playableUrl) {
+    return {title,
+            QStringLiteral("someone"),
+            42,
+            QStringLiteral(".wav"),
+            source,
+            123s,
+            playableUrl,
+            QStringLiteral("https://img.example/cover.jpg"),
+            3};
+}
+
+// Grants Drive addresses a bearer header, or refuses them.
+class FakeDriveMedia : public AuthorizedMediaSource {
+public:
+    bool grant = true;
+    QCoro::Task<Outcome<MediaRequest>> mediaRequestFor(QString playableUrl) override {
+        if (!grant)
+            co_return platformError(QStringLiteral("Drive access is not granted."));
+        co_return MediaRequest{QUrl(playableUrl), {{"Authorization", "Bearer drive-token"}}};
+    }
+};
+
+QString failureText(const Result<AudioPlaySuccess, Failures>& result) {
+    return result ? QString() : failureMessage(result.error());
+}
+
+} // namespace
+
+class TestZeltoAudioPlayerUsecase : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_short;
+    QString m_long;
+    LoopbackHttpServer m_server;
+    QByteArray m_tone = WavFixture::tone(800ms);
+    FakeYTPlayerUseCase m_youtube;
+    FakeDriveMedia m_drive;
+    std::unique_ptr<MpvAudioEngine> m_engine;
+    std::unique_ptr<ZeltoAudioPlayerUsecaseImpl> m_service;
+
+    void makeService(AuthorizedMediaSource* driveMedia = nullptr) {
+        m_service.reset();
+        m_engine.reset();
+        m_engine =
+            std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
+        m_service = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine, m_youtube,
+                                                                  placeholderCover, driveMedia);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        m_short = WavFixture::writeTone(m_dir.path(), QStringLiteral("short.wav"), 800ms);
+        m_long = WavFixture::writeTone(m_dir.path(), QStringLiteral("long.wav"), 4000ms);
+        m_server.route("GET", "/tone.wav", [this](const HttpRequest& request) {
+            return HttpResponse::bytes(request, m_tone, "audio/wav");
+        });
+        QVERIFY(m_server.listen());
+        m_youtube.links.insert(QStringLiteral("https://www.youtube.com/watch?v=ok"),
+                               m_server.url(QStringLiteral("/tone.wav")).toString());
+    }
+
+    void init() { makeService(); }
+
+    // Local and YouTube tracks are announced exactly as given; the tray gets the title.
+    void localAndYoutubeTracksPublishedUnchanged_data() {
+        QTest::addColumn<ZeltoMusicMetaDataModel>("track");
+        QTest::newRow("local") << makeTrack(QStringLiteral("here"), ZeltoMusicSource::local,
+                                            m_short);
+        QTest::newRow("youtube") << makeTrack(QStringLiteral("there"), ZeltoMusicSource::youtube,
+                                              QStringLiteral("https://www.youtube.com/watch?v=ok"));
+    }
+    void localAndYoutubeTracksPublishedUnchanged() {
+        QFETCH(ZeltoMusicMetaDataModel, track);
+        QStringList tooltips;
+        m_service->setTrayTooltipSink([&tooltips](const QString& title) { tooltips << title; });
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QSignalSpy ends(m_service.get(), &ZeltoAudioPlayerUsecase::onPlayerComplete);
+        const qsizetype served = m_server.requestsTo("/tone.wav").size();
+
+        const auto result = awaitTask(m_service->play(track));
+        QVERIFY2(result, qPrintable(failureText(result)));
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), track);
+        QCOMPARE(m_service->lastNowPlaying().value<ZeltoMusicMetaDataModel>(), track);
+        QCOMPARE(tooltips, QStringList{track.title()});
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::playing));
+        QVERIFY(ends.wait(5000));
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::completed));
+        QVERIFY(m_service->positionMs() > 0);
+        if (track.source() == ZeltoMusicSource::youtube)
+            QVERIFY(m_server.requestsTo("/tone.wav").size() > served);
+    }
+
+    void driveTrackPublishedRebuilt_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<qint64>("expectedMs");
+        QTest::newRow("length known") << QStringLiteral("/tone.wav") << qint64(800);
+        QTest::newRow("length unknown") << QStringLiteral("/gone.wav") << qint64(1000);
+    }
+    void driveTrackPublishedRebuilt() {
+        QFETCH(QString, path);
+        QFETCH(qint64, expectedMs);
+        const auto given = makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
+                                     m_server.url(path).toString());
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        const auto result = awaitTask(m_service->play(given));
+        QVERIFY2(result, qPrintable(failureText(result)));
+        QCOMPARE(announced.size(), 1);
+        const auto published = announced.first().first().value<ZeltoMusicMetaDataModel>();
+        QCOMPARE(published.title(), given.title());
+        QCOMPARE(published.playableUrl(), given.playableUrl());
+        QCOMPARE(toString(published.source()), toString(ZeltoMusicSource::gDrive));
+        QCOMPARE(published.composer(), QStringLiteral("unknown"));
+        QCOMPARE(published.albumArtUrl(), placeholderCover);
+        QCOMPARE(published.format(), QStringLiteral(".mp3"));
+        QCOMPARE(published.size(), 0);
+        QCOMPARE(published.rating(), 0);
+        QVERIFY2(qAbs(published.durationMs() - expectedMs) < 20,
+                 QByteArray::number(published.durationMs()));
+    }
+
+    // An authorized Drive source sends its header; without a grant nothing plays.
+    void driveTrackThroughAuthorizedSource() {
+        makeService(&m_drive);
+        const auto given = makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
+                                     m_server.url(QStringLiteral("/tone.wav?id=7")).toString());
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QVERIFY(awaitTask(m_service->play(given)));
+        const auto seen = m_server.requestsTo("/tone.wav");
+        QCOMPARE(seen.last().header("authorization"), QByteArray("Bearer drive-token"));
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>().playableUrl(),
+                 given.playableUrl());
+
+        awaitTask(m_service->stop());
+        m_drive.grant = false;
+        const auto refused = awaitTask(m_service->play(given));
+        m_drive.grant = true;
+        QCOMPARE(failureText(refused), QStringLiteral("unable to play music: cloud"));
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::stopped));
+    }
+
+    void failedYoutubeLookupLeavesEngineAsItWas() {
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QVERIFY(awaitTask(
+            m_service->play(makeTrack(QStringLiteral("keeps"), ZeltoMusicSource::local, m_long))));
+        const auto result = awaitTask(
+            m_service->play(makeTrack(QStringLiteral("nope"), ZeltoMusicSource::youtube,
+                                      QStringLiteral("https://www.youtube.com/watch?v=missing"))));
+        QCOMPARE(failureText(result), QStringLiteral("unable to play music: nope"));
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::playing));
+        QSignalSpy positions(m_service.get(), &ZeltoAudioPlayerUsecase::currentPosition);
+        QVERIFY(positions.wait(2000));
+    }
+
+    // A lookup that finishes after a later request gives way to it.
+    void laterRequestWinsOverSlowLookup() {
+        m_youtube.delay = 300ms;
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        auto slow =
+            m_service->play(makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube,
+                                      QStringLiteral("https://www.youtube.com/watch?v=ok")));
+        const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::local, m_long);
+        QVERIFY(awaitTask(m_service->play(quick)));
+        const auto slowResult = awaitTask(std::move(slow));
+        m_youtube.delay = 0ms;
+        QVERIFY(!slowResult);
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), quick);
+    }
+
+    void lateSubscriberGetsOnlyLaterTracks() {
+        QVERIFY(awaitTask(
+            m_service->play(makeTrack(QStringLiteral("first"), ZeltoMusicSource::local, m_long))));
+        QSignalSpy late(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QTest::qWait(100);
+        QCOMPARE(late.size(), 0);
+        QVERIFY(awaitTask(m_service->play(
+            makeTrack(QStringLiteral("second"), ZeltoMusicSource::local, m_short))));
+        QCOMPARE(late.size(), 1);
+        QCOMPARE(late.first().first().value<ZeltoMusicMetaDataModel>().title(),
+                 QStringLiteral("second"));
+    }
+
+    void playerStateFollowsEngine() {
+        QVERIFY(awaitTask(
+            m_service->play(makeTrack(QStringLiteral("state"), ZeltoMusicSource::local, m_long))));
+        awaitTask(m_service->pause());
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::paused));
+        awaitTask(m_service->resume());
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::playing));
+        awaitTask(m_service->stop());
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::stopped));
+        m_engine->dispose();
+        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::unknown));
+        const auto result = awaitTask(
+            m_service->play(makeTrack(QStringLiteral("gone"), ZeltoMusicSource::local, m_short)));
+        QCOMPARE(failureText(result), QStringLiteral("unable to play music: gone"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZeltoAudioPlayerUsecase)
+#include "tst_zelto_audio_player_usecase.moc"

@@ -1,0 +1,267 @@
+#include "fake_yt_player_use_case.h"
+
+#include "platform/audio_engine/mpv_audio_engine.h"
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/loopback_http_server.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+
+#include <QBuffer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QColor coverBlue(30, 60, 200);
+
+// Local sources announce before the call returns, so a signal may already be in.
+bool arrived(QSignalSpy& spy, int timeoutMs) {
+    return !spy.isEmpty() || spy.wait(timeoutMs);
+}
+
+QByteArray coverPng() {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(coverBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
+// The controller over the real engine, service, queue and side panel; only YouTube is a stand-in.
+class TestZeltoPlayerCubit : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    LoopbackHttpServer m_server;
+    ZeltoTrackList m_tracks;
+    QString m_longFile;
+    FakeYTPlayerUseCase m_youtube;
+    std::unique_ptr<MpvAudioEngine> m_engine;
+    std::unique_ptr<ZeltoAudioPlayerUsecaseImpl> m_audio;
+    std::unique_ptr<ZeltoPlaylistImpl> m_queue;
+    std::unique_ptr<ZeltoSidePlayerCubit> m_side;
+    std::unique_ptr<ZeltoSnackbar> m_snackbar;
+    std::unique_ptr<ZeltoPlayerCubit> m_player;
+
+    ZeltoMusicMetaDataModel track(const QString& title, const QString& file,
+                                  const QString& cover = QStringLiteral("/cover.png"),
+                                  ZeltoMusicSource source = ZeltoMusicSource::local) const {
+        return {title, QStringLiteral("someone"),      0, QStringLiteral(".mp3"), source, 1s,
+                file,  m_server.url(cover).toString(), 0};
+    }
+
+    // Plays through the controller and waits for its published state.
+    bool playAndWait(const ZeltoMusicMetaDataModel& track) {
+        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        m_player->play(track);
+        return states.wait(5000);
+    }
+
+    ZeltoMusicMetaDataModel nextAnnounced(std::function<void()> action, bool* announced) {
+        QSignalSpy spy(m_audio.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        action();
+        *announced = arrived(spy, 1000);
+        return *announced ? spy.first().first().value<ZeltoMusicMetaDataModel>()
+                          : ZeltoMusicMetaDataModel();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        const QByteArray png = coverPng();
+        m_server.route("GET", "/cover.png", [png](const HttpRequest&) {
+            return HttpResponse{200, {{"Content-Type", "image/png"}}, png};
+        });
+        QVERIFY(m_server.listen());
+        for (const char* name : {"a", "b", "c"}) {
+            const QString title = QString::fromLatin1(name);
+            m_tracks.append(track(
+                title, WavFixture::writeTone(m_dir.path(), title + QLatin1String(".wav"), 500ms)));
+        }
+        m_longFile = WavFixture::writeTone(m_dir.path(), QStringLiteral("long.wav"), 4000ms);
+    }
+
+    // Closes the cover loader's kept-alive connections while the server still runs.
+    void cleanupTestCase() {
+        m_player.reset();
+        QTest::qWait(100);
+    }
+
+    void init() {
+        m_player.reset();
+        m_side.reset();
+        m_audio.reset();
+        m_engine =
+            std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
+        m_audio = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine, m_youtube, QString());
+        m_queue = std::make_unique<ZeltoPlaylistImpl>();
+        m_side = std::make_unique<ZeltoSidePlayerCubit>(*m_queue, m_youtube);
+        m_snackbar = std::make_unique<ZeltoSnackbar>();
+        m_player = std::make_unique<ZeltoPlayerCubit>(*m_audio, *m_queue, *m_side, *m_snackbar);
+    }
+
+    void playPublishesTrackColourAndQueue() {
+        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerInitial"));
+        QVERIFY(!m_player->track().isValid());
+        m_queue->createPlaylist(m_tracks);
+        QVERIFY(playAndWait(m_tracks[1]));
+        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+        QVERIFY(m_player->isPlaying());
+        QCOMPARE(m_player->track().value<ZeltoMusicMetaDataModel>(), m_tracks[1]);
+        QCOMPARE(m_player->colors().size(), 1);
+        const QColor colour = m_player->colors().first().value<QColor>();
+        QVERIFY2(qAbs(colour.blue() - coverBlue.blue()) < 10, qPrintable(colour.name()));
+        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
+        QCOMPARE(m_player->currentIndex(), 0); // play leaves the queue position alone
+    }
+
+    void sameTrackTwicePublishesOnce() {
+        QVERIFY(playAndWait(m_tracks[0]));
+        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        bool announced = false;
+        nextAnnounced([&] { m_player->play(m_tracks[0]); }, &announced);
+        QVERIFY(announced); // playback restarted
+        QTest::qWait(300);
+        QCOMPARE(states.size(), 0);
+    }
+
+    void nextWrapsAndPreviousStopsAtFirst() {
+        m_player->setAudioOnComplete(ZeltoAudioOnComplete::stop); // no automatic next
+        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
+        bool announced = false;
+        for (int expected : {1, 2, 0}) {
+            const auto played = nextAnnounced([&] { m_player->playNext(); }, &announced);
+            QVERIFY(announced);
+            QCOMPARE(m_player->currentIndex(), expected);
+            QCOMPARE(played, queue[expected]);
+        }
+        nextAnnounced([&] { m_player->playPrevious(); }, &announced);
+        QVERIFY(!announced);
+        QCOMPARE(m_player->currentIndex(), 0);
+    }
+
+    void emptyQueueDoesNothing() {
+        bool announced = false;
+        nextAnnounced([&] { m_player->playNext(); }, &announced);
+        QVERIFY(!announced);
+        QCOMPARE(m_player->currentIndex(), 0);
+        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerInitial"));
+    }
+
+    void loopOrShuffleToggles() {
+        QSignalSpy loopChanges(m_player.get(), &ZeltoPlayerCubit::isLoopChanged);
+        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        QVERIFY(!m_player->isLoop());
+        m_player->loopOrShuffle();
+        QVERIFY(m_player->isLoop());
+        QVERIFY(m_player->audioOnComplete() == ZeltoAudioOnComplete::loop);
+        m_player->loopOrShuffle();
+        QVERIFY(!m_player->isLoop());
+        QVERIFY(m_player->audioOnComplete() == ZeltoAudioOnComplete::shuffle);
+        m_player->setAudioOnComplete(ZeltoAudioOnComplete::stop);
+        m_player->loopOrShuffle();
+        QVERIFY(m_player->isLoop());
+        QCOMPARE(loopChanges.size(), 3);
+        QCOMPARE(states.size(), 0);
+    }
+
+    // With the real engine: what follows the end of a track in each mode.
+    void endOfTrackModes_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("expectedIndex"); // queue entry played next; -1: nothing
+        QTest::newRow("shuffle plays next") << int(ZeltoAudioOnComplete::shuffle) << 1;
+        QTest::newRow("loop replays") << int(ZeltoAudioOnComplete::loop) << 0;
+        QTest::newRow("stop stops") << int(ZeltoAudioOnComplete::stop) << -1;
+    }
+    void endOfTrackModes() {
+        QFETCH(int, mode);
+        QFETCH(int, expectedIndex);
+        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
+        m_player->setAudioOnComplete(ZeltoAudioOnComplete(mode));
+        QVERIFY(playAndWait(queue[0]));
+        QSignalSpy announced(m_audio.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QSignalSpy ended(m_audio.get(), &ZeltoAudioPlayerUsecase::onPlayerComplete);
+        QVERIFY(ended.wait(3000));
+        if (expectedIndex < 0) {
+            QTest::qWait(300);
+            QCOMPARE(announced.size(), 0);
+            QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::stopped));
+            QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 2000);
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), queue[expectedIndex]);
+        QCOMPARE(m_player->currentIndex(), expectedIndex);
+    }
+
+    void pauseAndResumePublish() {
+        QVERIFY(playAndWait(track(QStringLiteral("long"), m_longFile)));
+        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        m_player->pauseOrResume();
+        QVERIFY(states.wait(3000));
+        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPausedState"));
+        QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::paused));
+        QCOMPARE(m_player->colors().size(), 1);
+        m_player->pauseOrResume();
+        QVERIFY(states.wait(3000));
+        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+    }
+
+    // A start that fails is told to the user and never shown as playing.
+    void failedStartShowsNotice() {
+        const auto broken =
+            track(QStringLiteral("broken"), QStringLiteral("https://www.youtube.com/watch?v=none"),
+                  QStringLiteral("/cover.png"), ZeltoMusicSource::youtube);
+        QSignalSpy notices(m_snackbar.get(), &ZeltoSnackbar::currentChanged);
+        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        m_player->play(broken);
+        QVERIFY(arrived(notices, 2000));
+        QCOMPARE(m_snackbar->kind(), QStringLiteral("failure"));
+        QCOMPARE(m_snackbar->message(), QStringLiteral("unable to play music: broken"));
+        QTest::qWait(200);
+        QCOMPARE(states.size(), 0);
+        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
+    }
+
+    // A cover that cannot be had leaves the colours empty; the track is still published.
+    void missingCoverGivesNoColour() {
+        m_queue->createPlaylist(m_tracks);
+        QVERIFY(
+            playAndWait(track(QStringLiteral("bare"), m_longFile, QStringLiteral("/none.png"))));
+        QVERIFY(m_player->isPlaying());
+        QVERIFY(m_player->colors().isEmpty());
+        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
+    }
+
+    // The highlighted position follows the playing track when rows move.
+    void currentIndexFollowsPlayingTrack() {
+        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
+        bool announced = false;
+        const auto playing = nextAnnounced([&] { m_player->playNext(); }, &announced);
+        QVERIFY(announced);
+        QCOMPARE(m_player->currentIndex(), 1);
+        QSignalSpy moved(m_player.get(), &ZeltoPlayerCubit::currentIndexChanged);
+        QVERIFY(m_queue->moveTrack(1, 3));
+        QCOMPARE(queue[2], playing);
+        QCOMPARE(m_player->currentIndex(), 2);
+        QCOMPARE(moved.size(), 1);
+        QVERIFY(m_queue->moveTrack(2, 0));
+        QCOMPARE(m_player->currentIndex(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZeltoPlayerCubit)
+#include "tst_zelto_player_cubit.moc"

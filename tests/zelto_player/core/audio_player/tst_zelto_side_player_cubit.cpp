@@ -1,0 +1,108 @@
+#include "fake_yt_player_use_case.h"
+
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString watchUrl = QStringLiteral("https://www.youtube.com/watch?v=song");
+const QString lyricText = QStringLiteral("[00:01.50]hello\n[00:03.00]world");
+
+ZeltoMusicMetaDataModel makeTrack(const QString& title, ZeltoMusicSource source,
+                                  const QString& playableUrl) {
+    return {title,
+            QStringLiteral("someone"),
+            0,
+            QStringLiteral(".mp3"),
+            source,
+            90s,
+            playableUrl,
+            QString(),
+            0};
+}
+
+} // namespace
+
+class TestZeltoSidePlayerCubit : public QObject {
+    Q_OBJECT
+
+private:
+    FakeYTPlayerUseCase m_youtube;
+
+    static void waitForLookup(ZeltoSidePlayerCubit& side, const ZeltoMusicMetaDataModel& track) {
+        QSignalSpy states(&side, &CubitBase::stateChanged);
+        side.lyrics(track);
+        QTRY_VERIFY_WITH_TIMEOUT(states.size() > 0 || side.track().isValid(), 2000);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        m_youtube.lyrics.insert(watchUrl, lyricText);
+        m_youtube.delay = 50ms;
+    }
+
+    void queueStates() {
+        ZeltoPlaylistImpl queue;
+        ZeltoSidePlayerCubit side(queue, m_youtube);
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
+        side.showPlaylist();
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadFailureState"));
+        QVERIFY(side.playlist().isEmpty());
+
+        queue.createPlaylist(
+            {makeTrack(QStringLiteral("one"), ZeltoMusicSource::youtube, watchUrl)});
+        QSignalSpy states(&side, &CubitBase::stateChanged);
+        side.showPlaylist();
+        side.showPlaylist();
+        QCOMPARE(states.size(), 1); // the same shared list: equal states
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
+
+        // The shown list follows the queue without a new state.
+        QSignalSpy rows(&side, &ZeltoSidePlayerCubit::playlistChanged);
+        queue.createPlaylist({makeTrack(QStringLiteral("two"), ZeltoMusicSource::youtube,
+                                        QStringLiteral("https://www.youtube.com/watch?v=2"))});
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(side.playlist().size(), 2);
+        QCOMPARE(states.size(), 1);
+    }
+
+    void lyricsOfYoutubeTrack() {
+        ZeltoPlaylistImpl queue;
+        ZeltoSidePlayerCubit side(queue, m_youtube);
+        const auto song = makeTrack(QStringLiteral("song"), ZeltoMusicSource::youtube, watchUrl);
+        QSignalSpy states(&side, &CubitBase::stateChanged);
+        waitForLookup(side, song);
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadSuccessState"));
+        QCOMPARE(side.lyricsText(), lyricText);
+        QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), song);
+
+        // Asked again: looked up again, but the equal state is not emitted.
+        const int requests = m_youtube.lyricsRequests;
+        side.lyrics(song);
+        QTRY_COMPARE(m_youtube.lyricsRequests, requests + 1);
+        QTest::qWait(150);
+        QCOMPARE(states.size(), 1);
+    }
+
+    void lyricsOfLocalTrackFail() {
+        ZeltoPlaylistImpl queue;
+        ZeltoSidePlayerCubit side(queue, m_youtube);
+        const auto local = makeTrack(QStringLiteral("file"), ZeltoMusicSource::local,
+                                     QStringLiteral("/music/file.mp3"));
+        waitForLookup(side, local);
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadFailureState"));
+        QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), local);
+        QVERIFY(side.lyricsText().isEmpty());
+
+        side.lyrics(QVariant(QStringLiteral("not a track")));
+        QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadFailureState"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZeltoSidePlayerCubit)
+#include "tst_zelto_side_player_cubit.moc"
