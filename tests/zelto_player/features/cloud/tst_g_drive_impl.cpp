@@ -74,8 +74,20 @@ private Q_SLOTS:
             QVERIFY(!request.query.hasQueryItem(QStringLiteral("pageToken")));
     }
 
+    void aFailedFolderLookupIsNotPassedOffAsAnEmptyFolder_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("server error") << 500 << QByteArray(R"({"error":{"code":500}})");
+        QTest::newRow("no file list") << 200 << QByteArray("{}");
+        QTest::newRow("unreadable entry") << 200 << QByteArray(R"({"files":["zelto-music"]})");
+    }
+
     void aFailedFolderLookupIsNotPassedOffAsAnEmptyFolder() {
-        m_env.drive->setListStatus(500);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_env.drive->http().route("GET", "/drive/v3/files", [=](const HttpRequest&) {
+            return HttpResponse::json(body, status);
+        });
         GDriveImpl drive = gateway();
         const auto folderId = awaitTask(drive.getFolderId());
         QVERIFY2(folderId.has_value(), errorText(folderId).constData());
@@ -85,7 +97,10 @@ private Q_SLOTS:
         QVERIFY(!files);
         QVERIFY2(files.error().message.contains(QStringLiteral("could not be found or created")),
                  errorText(files).constData());
-        QVERIFY(m_env.drive->itemsNamed(QStringLiteral("zelto-music")).isEmpty());
+        // Nothing was created, and the listing was not asked with a made-up folder.
+        for (const HttpRequest& request : m_env.drive->http().requests())
+            QVERIFY(request.method == "GET" &&
+                    request.query.hasQueryItem(QStringLiteral("fields")));
     }
 
     void failedListingsReachTheCaller_data() {

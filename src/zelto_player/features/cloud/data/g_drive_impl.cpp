@@ -66,11 +66,12 @@ GDriveImpl::findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client) 
         qCWarning(lcDrive) << "Looking for the Drive folder failed:" << found.error().message;
         co_return std::nullopt;
     }
-    if (!found->value(u"files").isArray())
-        co_return std::nullopt;
+    // No readable file list: absent, rather than a second folder.
     const Outcome<QList<DriveFile>> folders = driveFilesOf(*found);
-    if (folders && !folders->isEmpty())
-        co_return folders->first().id;
+    if (!folders)
+        co_return std::nullopt;
+    if (!folders->isEmpty())
+        co_return folders->first().id.isEmpty() ? std::nullopt : std::optional(folders->first().id);
 
     const Outcome<QJsonObject> created = co_await createFolder(client);
     const QString createdId = created ? created->value(u"id").toString() : QString();
