@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +113,20 @@ private Q_SLOTS:
             {QStringLiteral("expiry"), later.expiry.toString(Qt::ISODateWithMs)}};
         QCOMPARE(decodeTextMap(TokenAdapter().write(later)), std::optional(expected));
         QVERIFY(!expected.last().second.endsWith(QLatin1Char('Z'))); // local time
+    }
+
+    void theBoxIsCompactedOnceMoreThan50EntriesAreDeleted() {
+        auto store = start();
+        QVERIFY(store);
+        const QFileInfo box(m_dir + QStringLiteral("/~@~.box"));
+        store->setToken(tokenFor(QStringLiteral("u1")));
+        const qint64 oneEntry = QFileInfo(box.filePath()).size();
+        for (int signIn = 2; signIn <= 51; ++signIn)
+            store->setToken(tokenFor(QStringLiteral("u1")));
+        QCOMPARE(QFileInfo(box.filePath()).size(),
+                 51 * oneEntry - 50 * 5); // 51 frames, one 5-byte header
+        store->setToken(tokenFor(QStringLiteral("u1")));
+        QCOMPARE(QFileInfo(box.filePath()).size(), oneEntry);
     }
 
     void anEmptiedDirectoryStartsSignedOutAndKeepsTheKey() {
