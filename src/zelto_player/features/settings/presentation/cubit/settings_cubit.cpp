@@ -1,0 +1,89 @@
+#include "settings_cubit.h"
+
+#include "zelto_player/core/utils/logging.h"
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
+
+#include <QPointer>
+
+SettingsCubit::SettingsCubit(ZeltoMusicSettingsUsecase& settings, QObject* parent)
+    : Cubit(SettingsInitialState{}, parent)
+    , m_settings(settings) {}
+
+const ZeltoMusicSettingsModel* SettingsCubit::settings() const {
+    const auto* loadedState = std::get_if<SettingsLoadSuccessState>(&state());
+    return loadedState ? loadedState->settings.get() : nullptr;
+}
+
+bool SettingsCubit::loaded() const {
+    return settings() != nullptr;
+}
+
+QString SettingsCubit::device() const {
+    const auto* s = settings();
+    return s ? s->device.value_or(QString()) : QString();
+}
+
+bool SettingsCubit::isAuthenticated() const {
+    const auto* s = settings();
+    return s && s->cloudSettings.isAuthenticated.value_or(false);
+}
+
+QString SettingsCubit::downloadsFolderPath() const {
+    const auto* s = settings();
+    return s ? s->cloudSettings.downloadsFolder.value_or(QString()) : QString();
+}
+
+bool SettingsCubit::autoCloudSync() const {
+    const auto* s = settings();
+    return s && s->cloudSettings.autoCloudSync.value_or(false);
+}
+
+void SettingsCubit::call() {
+    runThenUpdate(m_settings.init());
+}
+
+void SettingsCubit::downloadsFolder() {
+    runThenUpdate(m_settings.createOrUpdateDownloadsFolder());
+}
+
+void SettingsCubit::requestGDriveAccess() {
+    runThenUpdate(m_settings.requestGDriveAccess());
+}
+
+void SettingsCubit::revokeGDriveAccess() {
+    runThenUpdate(m_settings.revokeGDriveAuth());
+}
+
+void SettingsCubit::autoSyncCloud(bool enabled) {
+    runThenUpdate(m_settings.autoSyncMusicToCloud(enabled));
+}
+
+QCoro::Task<void> SettingsCubit::runThenUpdate(QCoro::Task<Outcome<void>> action) {
+    const QPointer<SettingsCubit> self(this);
+    const auto done = co_await std::move(action);
+    if (!self)
+        co_return;
+    if (!done) {
+        reportFailure(done.error());
+        co_return;
+    }
+    update();
+}
+
+QCoro::Task<void> SettingsCubit::update() {
+    const QPointer<SettingsCubit> self(this);
+    auto read = co_await m_settings.getSettings();
+    if (!self)
+        co_return;
+    if (!read) {
+        reportFailure(read.error());
+        co_return;
+    }
+    emitState(SettingsLoadSuccessState{
+        std::make_shared<const ZeltoMusicSettingsModel>(std::move(*read))});
+}
+
+void SettingsCubit::reportFailure(const PlatformError& error) {
+    qCWarning(lcSettings).noquote() << error.message;
+    Q_EMIT failed(error.message);
+}

@@ -1,0 +1,137 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+import ZeltoMusic
+
+// The settings screen: shown once the record has been read; every action re-reads it.
+Flickable {
+    id: root
+    objectName: "settingsPage"
+
+    readonly property var settings: Zelto.settings
+    readonly property bool loaded: settings.stateName === "SettingsLoadSuccessState"
+
+    contentHeight: sections.implicitHeight + 40
+    clip: true
+
+    Component.onCompleted: settings.call()
+
+    component SectionPanel: Rectangle {
+        default property alias body: inner.data
+        width: sections.width
+        height: inner.implicitHeight + 24
+        radius: 12
+        color: Qt.rgba(1, 1, 1, 0.04)
+        Column {
+            id: inner
+            x: 16
+            y: 12
+            width: parent.width - 32
+            spacing: 10
+        }
+    }
+    component Heading: Text {
+        color: "white"
+        font.bold: true
+        font.pixelSize: 16
+    }
+    component Divider: Rectangle {
+        width: parent ? parent.width : 0
+        height: 1
+        color: ZeltoTheme.glassColor
+    }
+    component Note: Text {
+        color: ZeltoTheme.subtitleFontStyle.color
+        font.pixelSize: ZeltoTheme.subtitleFontStyle.pixelSize
+    }
+    component LinkButton: Button {
+        flat: true
+        contentItem: Text { text: parent.text; color: "#7fb2ff" }
+        background: Item {}
+    }
+
+    Column {
+        id: sections
+        visible: root.loaded
+        x: 20
+        y: 20
+        width: Math.min(root.width - 40, 700)
+        spacing: 12
+
+        Heading { text: "cloud" }
+        SectionPanel {
+            CheckBox {
+                objectName: "autoCloudSync"
+                checked: root.settings.autoCloudSync
+                onToggled: root.settings.autoSyncCloud(checked)
+                contentItem: Text {
+                    leftPadding: parent.indicator.width + 6
+                    text: "auto sync music to cloud (premium)"
+                    color: "white"
+                    verticalAlignment: Text.AlignVCenter
+                }
+            }
+            Divider {}
+            ZeltoIconButton {
+                objectName: "driveAccessButton"
+                label: root.settings.isAuthenticated ? "revoke google drive access"
+                                                     : "authenticate google drive access"
+                fill: root.settings.isAuthenticated ? "red" : undefined
+                onTapped: root.settings.isAuthenticated ? root.settings.revokeGDriveAccess()
+                                                        : root.settings.requestGDriveAccess()
+            }
+            Note { text: "note: you will need to reauthenticate to use this feature" }
+            Divider {}
+            Text { text: "downloads folder:"; color: "white" }
+            Row {
+                width: parent.width
+                spacing: 10
+                Text {
+                    objectName: "downloadsFolder"
+                    width: parent.width - change.width - 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.settings.downloadsFolder !== "" ? root.settings.downloadsFolder : "not set"
+                    color: "white"
+                    elide: Text.ElideMiddle
+                }
+                LinkButton {
+                    id: change
+                    text: "change location"
+                    onClicked: root.settings.chooseDownloadsFolder()
+                }
+            }
+        }
+
+        Heading { text: "library" }
+        SectionPanel {
+            Text { text: "search music on following folders:"; color: "white" }
+            Row {
+                width: parent.width
+                Text {
+                    width: parent.width - remove.width
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "c:/musics/zelto"
+                    color: "white"
+                    elide: Text.ElideRight
+                }
+                LinkButton { id: remove; text: "remove" }
+            }
+            ZeltoIconButton { label: "add folder" }
+            Divider {}
+            Text { text: "always scan music during startup"; color: "white" }
+        }
+
+        Heading { text: "youtube" }
+        SectionPanel {
+            Row {
+                spacing: 8
+                Switch {
+                    checked: false
+                    enabled: false
+                }
+                Text { text: "allow longer duration musics"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+                Note { text: "(experimental)"; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+}
