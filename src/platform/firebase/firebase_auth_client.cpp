@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUrlQuery>
 
 namespace {
 // The lifetime comes as a decimal text ("3600") from both services.
@@ -88,14 +87,14 @@ QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signInWith(QString method
 QCoro::Task<Outcome<void>> FirebaseAuthClient::refresh() {
     if (!m_store.hasToken())
         co_return platformError(QStringLiteral("Nobody is signed in."));
-    QUrlQuery form;
-    form.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("refresh_token"));
-    form.addQueryItem(QStringLiteral("refresh_token"), m_store.token()->refreshToken);
+    // Encoded in full: a "+" left as is would read as a space in a form body.
+    const QByteArray form = "grant_type=refresh_token&refresh_token=" +
+                            QUrl::toPercentEncoding(m_store.token()->refreshToken);
     const RestReply reply =
         co_await RestReply::send(m_network,
                                  request(m_endpoints.secureTokenBase, QStringLiteral("/v1/token"),
                                          "application/x-www-form-urlencoded"),
-                                 "POST", form.query(QUrl::FullyEncoded).toUtf8());
+                                 "POST", form);
     if (endsSession(reply)) {
         qCInfo(lcAccount) << "The stored sign-in was rejected; signing out.";
         if (auto cleared = m_store.clear(); !cleared)

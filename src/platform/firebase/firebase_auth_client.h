@@ -7,8 +7,6 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 
-struct RestReply;
-
 // Where and how the identity services are reached. The API key travels in a header, never in
 // an address, so it cannot end up in a logged URL.
 struct FirebaseAuthEndpoints {

@@ -225,13 +225,15 @@ private Q_SLOTS:
                                       status);
         });
         MemoryTokenStore store(FirebaseToken{QStringLiteral("u1"), QStringLiteral("id"),
-                                             QStringLiteral("refresh"),
+                                             QStringLiteral("re+fresh/="),
                                              QDateTime::currentDateTime().addSecs(-5)});
         FirebaseAuthClient client(
             m_network, {server.url(), server.url(), QStringLiteral("demo-key"), 5000}, store);
         QVERIFY(!awaitTask(client.idToken()));
         QCOMPARE(client.isSignedIn(), !signedOut);
         QCOMPARE(store.removes, signedOut ? 1 : 0);
+        QCOMPARE(server.requestsTo("/v1/token").first().body,
+                 QByteArray("grant_type=refresh_token&refresh_token=re%2Bfresh%2F%3D"));
     }
 
     void signOutClearsTheStore() {
