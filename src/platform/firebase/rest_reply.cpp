@@ -2,15 +2,20 @@
 
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <memory>
 
 QString RestReply::errorCode() const {
     const QJsonObject error = body.value(QLatin1String("error")).toObject();
-    const QString status = error.value(QLatin1String("status")).toString();
-    // identitytoolkit puts its code in "message", sometimes followed by " : detail".
-    const QString message = error.value(QLatin1String("message")).toString();
-    return status.isEmpty() ? message.section(QLatin1Char(' '), 0, 0) : status;
+    // identitytoolkit and securetoken put their code first in "message" ("WEAK_PASSWORD : ..."),
+    // other services a sentence; "status" is only the general kind ("INVALID_ARGUMENT").
+    static const QRegularExpression codeShape(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    const QString first =
+        error.value(QLatin1String("message")).toString().section(QLatin1Char(' '), 0, 0);
+    if (codeShape.match(first).hasMatch())
+        return first;
+    return error.value(QLatin1String("status")).toString();
 }
 
 QCoro::Task<RestReply> RestReply::send(QNetworkAccessManager& network, QNetworkRequest request,

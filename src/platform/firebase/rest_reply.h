@@ -17,7 +17,7 @@ struct RestReply {
 
     bool reachedServer() const { return status != 0; }
     bool isSuccess() const { return status >= 200 && status < 300 && bodyIsJson; }
-    // The service's error code, e.g. "EMAIL_EXISTS" or "NOT_FOUND"; empty when there is none.
+    // The service's error code, e.g. "EMAIL_EXISTS" or "PERMISSION_DENIED"; empty when none.
     QString errorCode() const;
 
     // Sends and waits; never fails by itself, every outcome is described by the reply.

@@ -200,18 +200,26 @@ private Q_SLOTS:
 
     void onlySessionRefusalsOfARefreshSignOut_data() {
         QTest::addColumn<int>("status");
-        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QByteArray>("error");
         QTest::addColumn<bool>("signedOut");
-        QTest::newRow("revoked") << 400 << QByteArray("INVALID_REFRESH_TOKEN") << true;
-        QTest::newRow("disabled") << 400 << QByteArray("USER_DISABLED") << true;
-        QTest::newRow("bad api key") << 400 << QByteArray("API_KEY_INVALID") << false;
-        QTest::newRow("quota") << 429 << QByteArray("TOO_MANY_ATTEMPTS_TRY_LATER") << false;
-        QTest::newRow("outage") << 503 << QByteArray("UNAVAILABLE") << false;
+        QTest::newRow("revoked") << 400 << QByteArray(R"({"message":"INVALID_REFRESH_TOKEN"})")
+                                 << true;
+        QTest::newRow("expired, with a status")
+            << 400 << QByteArray(R"({"message":"TOKEN_EXPIRED","status":"INVALID_ARGUMENT"})")
+            << true;
+        QTest::newRow("disabled") << 400 << QByteArray(R"({"message":"USER_DISABLED : gone"})")
+                                  << true;
+        QTest::newRow("bad api key")
+            << 400 << QByteArray(R"({"message":"API key not valid.","status":"INVALID_ARGUMENT"})")
+            << false;
+        QTest::newRow("quota") << 429 << QByteArray(R"({"message":"TOO_MANY_ATTEMPTS_TRY_LATER"})")
+                               << false;
+        QTest::newRow("outage") << 503 << QByteArray(R"({"status":"UNAVAILABLE"})") << false;
     }
 
     void onlySessionRefusalsOfARefreshSignOut() {
         QFETCH(int, status);
-        QFETCH(QByteArray, code);
+        QFETCH(QByteArray, error);
         QFETCH(bool, signedOut);
         LoopbackHttpServer server;
         QVERIFY(server.listen());
@@ -219,10 +227,8 @@ private Q_SLOTS:
             m_network.clearConnectionCache();
             QTest::qWait(100);
         });
-        server.route("POST", "/v1/token", [status, code](const HttpRequest&) {
-            return HttpResponse::json(R"({"error":{"code":)" + QByteArray::number(status) +
-                                          R"(,"message":")" + code + R"("}})",
-                                      status);
+        server.route("POST", "/v1/token", [status, error](const HttpRequest&) {
+            return HttpResponse::json(R"({"error":)" + error + "}", status);
         });
         MemoryTokenStore store(FirebaseToken{QStringLiteral("u1"), QStringLiteral("id"),
                                              QStringLiteral("re+fresh/="),
