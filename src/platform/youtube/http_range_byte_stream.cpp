@@ -2,7 +2,6 @@
 
 #include "zelto_player/core/utils/logging.h"
 
-#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -27,6 +26,7 @@ ContentRange parseContentRange(const QByteArray& header) {
 } // namespace
 
 void HttpRangeByteStream::ReplyDeleter::operator()(QNetworkReply* reply) const {
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->abort();
     reply->deleteLater();
 }
@@ -47,15 +47,20 @@ void HttpRangeByteStream::requestRange() {
     m_rangeStart = m_offset;
     m_headersChecked = false;
     m_reply.reset(m_network.get(request));
-    // One signal to wait for: a reply may finish (or fail) without another readyRead.
-    QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(),
-                     &QNetworkReply::readyRead);
+    // A reply may finish (or fail) without another readyRead, so both wake the reader.
+    QObject::connect(m_reply.get(), &QNetworkReply::readyRead, m_reply.get(), [this] { wake(); });
+    QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), [this] { wake(); });
+}
+
+void HttpRangeByteStream::wake() {
+    if (const std::coroutine_handle<> waiting = std::exchange(m_waiting, {}))
+        waiting.resume();
 }
 
 std::unexpected<PlatformError> HttpRangeByteStream::fail(QString message) {
     m_reply.reset();
-    m_ended = true;
-    qCWarning(lcYouTube) << "audio stream failed:" << message;
+    m_error = PlatformError{message};
+    qCWarning(lcYouTube).noquote() << "audio stream failed:" << message;
     return platformError(std::move(message));
 }
 
@@ -101,6 +106,8 @@ Outcome<void> HttpRangeByteStream::finishRange() {
 
 QCoro::Task<Outcome<YouTubeChunk>> HttpRangeByteStream::next() {
     for (;;) {
+        if (m_error)
+            co_return std::unexpected(*m_error);
         if (m_ended)
             co_return YouTubeChunk{};
         if (!m_reply)
@@ -117,6 +124,6 @@ QCoro::Task<Outcome<YouTubeChunk>> HttpRangeByteStream::next() {
                 co_return std::unexpected(finished.error());
             continue;
         }
-        co_await qCoro(m_reply.get(), &QNetworkReply::readyRead);
+        co_await Wakeup{*this};
     }
 }

@@ -5,7 +5,9 @@
 #include <QNetworkReply>
 #include <QUrl>
 
+#include <coroutine>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -24,7 +26,16 @@ private:
         void operator()(QNetworkReply* reply) const;
     };
 
+    // Suspends next() until the current reply has news (bytes or its end).
+    struct Wakeup {
+        HttpRangeByteStream& stream;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> waiting) noexcept { stream.m_waiting = waiting; }
+        void await_resume() const noexcept {}
+    };
+
     void requestRange();
+    void wake();
     // Checks the answer's status and Content-Range once its headers are in.
     Outcome<void> acceptHeaders();
     // Called when the current reply has finished: moves on to the next range or ends.
@@ -40,5 +51,7 @@ private:
     bool m_headersChecked = false;
     bool m_wholeBody = false; // the server ignored the range and sends everything at once
     bool m_ended = false;
+    std::optional<PlatformError> m_error; // once broken, every later next() reports it
     std::unique_ptr<QNetworkReply, ReplyDeleter> m_reply;
+    std::coroutine_handle<> m_waiting;
 };

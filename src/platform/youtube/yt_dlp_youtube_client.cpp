@@ -51,10 +51,13 @@ YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, std::chrono::milliseco
 QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    if (!co_await qCoro(process).start(m_ytDlpPath, arguments, QIODevice::ReadOnly))
+    process.start(m_ytDlpPath, arguments, QIODevice::ReadOnly);
+    const bool finished = process.state() != QProcess::NotRunning &&
+                          co_await qCoro(process).waitForFinished(m_processTimeout);
+    if (process.error() == QProcess::FailedToStart)
         co_return ytDlpError(QStringLiteral("yt-dlp could not be started (") + m_ytDlpPath +
                              QStringLiteral("): ") + process.errorString());
-    if (!co_await qCoro(process).waitForFinished(m_processTimeout)) {
+    if (!finished) {
         process.kill();
         co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
         co_return ytDlpError(QStringLiteral("yt-dlp did not answer in time."));

@@ -1,0 +1,352 @@
+#include "platform/youtube/yt_dlp_youtube_client.h"
+
+#include "support/qcoro_test.h"
+#include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
+
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+const QString kWatch = QStringLiteral("https://www.youtube.com/watch?v=");
+
+QByteArray readAll(YouTubeByteStream& stream, QString* error) {
+    QByteArray bytes;
+    for (;;) {
+        const Outcome<YouTubeChunk> chunk = awaitTask(stream.next());
+        if (!chunk) {
+            *error = chunk.error().message;
+            return bytes;
+        }
+        if (chunk->isEnd())
+            return bytes;
+        bytes += chunk->bytes;
+    }
+}
+
+QByteArray patternBytes(int size) {
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        data[i] = static_cast<char>(i * 7 % 251);
+    return data;
+}
+} // namespace
+
+class TestYtDlpYouTubeClient : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_standIn = std::make_unique<YtDlpStandIn>();
+        QVERIFY(m_standIn->isReady());
+        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+    }
+    void cleanup() {
+        m_client.reset();
+        m_standIn.reset();
+    }
+
+    void searchReadsFlatEntriesInOrder() {
+        m_standIn->setCatalogue(
+            {{QStringLiteral("searches"),
+              QJsonObject{{QStringLiteral("-x"),
+                           QJsonArray{QStringLiteral("aaaaaaaaaaa"), QStringLiteral("bbbbbbbbbbb"),
+                                      QStringLiteral("ccccccccccc")}}}},
+             {QStringLiteral("videos"),
+              QJsonObject{
+                  {QStringLiteral("aaaaaaaaaaa"), YtDlpStandIn::video(QStringLiteral("A"), 479.9)},
+                  {QStringLiteral("bbbbbbbbbbb"),
+                   YtDlpStandIn::video(QStringLiteral("B"), QJsonValue::Null)},
+                  {QStringLiteral("ccccccccccc"),
+                   YtDlpStandIn::video(QStringLiteral("C"), QJsonValue::Null, {}, true)}}}});
+
+        const auto results = awaitTask(m_client->search(QStringLiteral("-x")));
+        QVERIFY2(results, errorText(results));
+        QCOMPARE(results->size(), 3);
+        const YouTubeSearchResult& a = results->at(0);
+        QCOMPARE(a.id, QStringLiteral("aaaaaaaaaaa"));
+        QCOMPARE(a.title, QStringLiteral("A"));
+        QCOMPARE(a.author, QStringLiteral("Channel of A"));
+        QCOMPARE(a.duration, std::optional(std::chrono::microseconds(479'900'000)));
+        QCOMPARE(a.thumbnails.videoId, QStringLiteral("aaaaaaaaaaa"));
+        QVERIFY(!a.thumbnails.urls.isEmpty());
+        QVERIFY(!a.isLive);
+        QCOMPARE(results->at(1).duration, std::nullopt);
+        QVERIFY(results->at(2).isLive);
+
+        // A query that begins with "-" reaches yt-dlp as the search text, behind "--".
+        const QList<QStringList> calls = m_standIn->calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls[0].mid(calls[0].indexOf(QStringLiteral("--"))),
+                 QStringList({QStringLiteral("--"), QStringLiteral("ytsearch20:-x")}));
+    }
+
+    void streamManifestKeepsAudioOnlyFormats() {
+        QJsonObject muxed = YtDlpStandIn::audioFormat(QStringLiteral("/muxed"), 500, 10);
+        muxed.insert(QStringLiteral("vcodec"), QStringLiteral("avc1.4d401e"));
+        QJsonObject storyboard = YtDlpStandIn::audioFormat(QStringLiteral("/sb"), 0, 10);
+        storyboard.insert(QStringLiteral("acodec"), QStringLiteral("none"));
+        QJsonObject approx =
+            YtDlpStandIn::audioFormat(QStringLiteral("/approx"), 70.5, QJsonValue::Null);
+        approx.insert(QStringLiteral("filesize_approx"), 4321);
+        QJsonObject noAbr = YtDlpStandIn::audioFormat(QStringLiteral("/tbr"), 0, QJsonValue::Null);
+        noAbr.remove(QStringLiteral("abr"));
+        const QJsonArray formats{muxed, storyboard,
+                                 YtDlpStandIn::audioFormat(QStringLiteral("/exact"), 130.2, 1234),
+                                 approx, noAbr};
+        m_standIn->setCatalogue(
+            {{QStringLiteral("videos"),
+              QJsonObject{{QStringLiteral("vvvvvvvvvvv"),
+                           YtDlpStandIn::video(QStringLiteral("V"), 60, formats)}}}});
+
+        const auto streams =
+            awaitTask(m_client->streamManifest(kWatch + QStringLiteral("vvvvvvvvvvv")));
+        QVERIFY2(streams, errorText(streams));
+        const QUrl base = m_standIn->server().url();
+        QCOMPARE(*streams, (QList<YouTubeAudioStream>{
+                               {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2},
+                               {base.resolved(QUrl(QStringLiteral("/approx"))), 4321, 70.5},
+                               {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0}}));
+        QCOMPARE(highestBitrate(*streams)->sizeBytes, 1234);
+        QVERIFY(!highestBitrate({}));
+    }
+
+    void addressesThatAreNotVideosStartNoProcess_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("local file") << QStringLiteral("/home/user/Music/song.mp3");
+        QTest::newRow("drive") << QStringLiteral(
+            "https://drive.google.com/uc?export=download&id=abc");
+        QTest::newRow("other site") << QStringLiteral("https://example.com/watch?v=vvvvvvvvvvv");
+        QTest::newRow("option-like") << QStringLiteral("--exec=rm");
+        QTest::newRow("empty") << QString();
+    }
+    void addressesThatAreNotVideosStartNoProcess() {
+        QFETCH(QString, address);
+        QVERIFY(!awaitTask(m_client->streamManifest(address)));
+        QVERIFY(!awaitTask(m_client->captionManifest(address)));
+        QCOMPARE(m_standIn->calls().size(), 0);
+    }
+
+    void videoAddressForms_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("bare id") << QStringLiteral("-vvvvvvvvvv");
+        QTest::newRow("watch") << QStringLiteral("https://www.youtube.com/watch?v=-vvvvvvvvvv&t=5");
+        QTest::newRow("short") << QStringLiteral("https://youtu.be/-vvvvvvvvvv");
+    }
+    void videoAddressForms() {
+        QFETCH(QString, address);
+        m_standIn->setCatalogue({{QStringLiteral("videos"),
+                                  QJsonObject{{QStringLiteral("-vvvvvvvvvv"),
+                                               YtDlpStandIn::video(QStringLiteral("V"), 60)}}}});
+        const auto streams = awaitTask(m_client->streamManifest(address));
+        QVERIFY2(streams, errorText(streams));
+        QCOMPARE(m_standIn->calls().value(0).last(), kWatch + QStringLiteral("-vvvvvvvvvv"));
+    }
+
+    void ytDlpFailuresAreClearErrors_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QJsonObject>("video");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing program") << QStringLiteral("/nonexistent/yt-dlp") << QJsonObject()
+                                         << QStringLiteral("yt-dlp could not be started");
+        QTest::newRow("error exit")
+            << YtDlpStandIn::program()
+            << QJsonObject{{QStringLiteral("error"), QStringLiteral("Private video")}}
+            << QStringLiteral("ERROR: [youtube] vvvvvvvvvvv: Private video");
+        QTest::newRow("not json") << YtDlpStandIn::program()
+                                  << QJsonObject{{QStringLiteral("print"),
+                                                  QStringLiteral("[download] 5%")}}
+                                  << QStringLiteral("not its JSON");
+    }
+    void ytDlpFailuresAreClearErrors() {
+        QFETCH(QString, program);
+        QFETCH(QJsonObject, video);
+        QFETCH(QString, expected);
+        m_standIn->setCatalogue(
+            {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
+        YtDlpYouTubeClient client(program, 20s);
+        const auto streams = awaitTask(client.streamManifest(QStringLiteral("vvvvvvvvvvv")));
+        QVERIFY(!streams);
+        QVERIFY2(streams.error().message.contains(expected), errorText(streams));
+    }
+
+    void searchErrorIsAnError() {
+        m_standIn->setCatalogue(
+            {{QStringLiteral("searches"),
+              QJsonObject{{QStringLiteral("*"),
+                           QJsonObject{{QStringLiteral("error"),
+                                        QStringLiteral("Unable to download API page")}}}}}});
+        const auto results = awaitTask(m_client->search(QStringLiteral("q")));
+        QVERIFY(!results);
+        QVERIFY2(results.error().message.contains(QStringLiteral("Unable to download API page")),
+                 errorText(results));
+    }
+
+    void captionManifestMarksGeneratedTracks() {
+        QJsonObject video = YtDlpStandIn::video(QStringLiteral("V"), 60);
+        video.insert(
+            QStringLiteral("subtitles"),
+            QJsonObject{
+                {QStringLiteral("en"),
+                 YtDlpStandIn::captionTrack(QStringLiteral("English"), QStringLiteral("/c/en"))},
+                {QStringLiteral("de"),
+                 YtDlpStandIn::captionTrack(QStringLiteral("German"), QStringLiteral("/c/de"),
+                                            {QStringLiteral("srv3"), QStringLiteral("vtt")})},
+                {QStringLiteral("fr"),
+                 YtDlpStandIn::captionTrack(QStringLiteral("French"), QStringLiteral("/c/fr"),
+                                            {QStringLiteral("vtt")})}});
+        video.insert(QStringLiteral("automatic_captions"),
+                     QJsonObject{{QStringLiteral("en"),
+                                  YtDlpStandIn::captionTrack(QStringLiteral("English"),
+                                                             QStringLiteral("/a/en"))}});
+        m_standIn->setCatalogue(
+            {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
+
+        const auto tracks = awaitTask(m_client->captionManifest(QStringLiteral("vvvvvvvvvvv")));
+        QVERIFY2(tracks, errorText(tracks));
+        // The French track offers neither json3 nor srv3, so it cannot be read and is left out.
+        QCOMPARE(tracks->size(), 3);
+        const QUrl base = m_standIn->server().url();
+        QCOMPARE(tracks->at(0),
+                 (YouTubeCaptionTrack{QStringLiteral("de"), QStringLiteral("German"), false,
+                                      base.resolved(QUrl(QStringLiteral("/c/de?fmt=srv3"))),
+                                      QStringLiteral("srv3")}));
+        QCOMPARE(tracks->at(1),
+                 (YouTubeCaptionTrack{QStringLiteral("en"), QStringLiteral("English"), false,
+                                      base.resolved(QUrl(QStringLiteral("/c/en?fmt=json3"))),
+                                      QStringLiteral("json3")}));
+        QCOMPARE(tracks->at(2).code, QStringLiteral("en"));
+        QVERIFY(tracks->at(2).generated);
+    }
+
+    void captionsParseBothFormats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("json3") << QStringLiteral("json3")
+                               << QByteArray(R"({"wireMagic":"pb3","events":[
+            {"tStartMs":0,"dDurationMs":500000,"id":1,"wpWinPosId":1,"wsWinStyleId":1},
+            {"tStartMs":1200,"dDurationMs":2000,"wWinId":1,"segs":[{"utf8":"hello"},{"utf8":"\nworld"}]},
+            {"tStartMs":3200,"dDurationMs":10,"wWinId":1,"aAppend":1,"segs":[{"utf8":"\n"}]},
+            {"tStartMs":4000,"dDurationMs":1500,"segs":[{"utf8":" "},{"utf8":"\u266a"}]}]})");
+        QTest::newRow("srv3")
+            << QStringLiteral("srv3")
+            << QByteArray(R"(<?xml version="1.0" encoding="utf-8" ?><timedtext format="3">
+            <head><ws id="1"/></head><body>
+            <p t="1200" d="2000"><s>hello</s>
+world</p><p t="3200" d="10">
+</p><p t="4000" d="1500"> &#9834;</p></body></timedtext>)");
+    }
+    void captionsParseBothFormats() {
+        QFETCH(QString, format);
+        QFETCH(QByteArray, body);
+        m_standIn->server().route("GET", "/captions",
+                                  [body](const HttpRequest&) { return HttpResponse::text(body); });
+        const YouTubeCaptionTrack track{QStringLiteral("en"), QStringLiteral("English"), false,
+                                        m_standIn->server().url(QStringLiteral("/captions")),
+                                        format};
+        const auto captions = awaitTask(m_client->captions(track));
+        QVERIFY2(captions, errorText(captions));
+        QCOMPARE(*captions, (QList<YouTubeCaption>{{QStringLiteral("hello\nworld"), 1200ms, 2000ms},
+                                                   {QStringLiteral(" \u266a"), 4000ms, 1500ms}}));
+    }
+
+    void captionsFetchErrorsAreErrors_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("http 404") << 404 << QByteArray("gone");
+        QTest::newRow("not json3") << 200 << QByteArray("<html>");
+    }
+    void captionsFetchErrorsAreErrors() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_standIn->server().route("GET", "/captions", [=](const HttpRequest&) {
+            return HttpResponse::text(body, status);
+        });
+        const YouTubeCaptionTrack track{QStringLiteral("en"), QString(), false,
+                                        m_standIn->server().url(QStringLiteral("/captions")),
+                                        QStringLiteral("json3")};
+        QVERIFY(!awaitTask(m_client->captions(track)));
+    }
+
+    void streamBytesComeInRanges() {
+        const QByteArray data = patternBytes(2500);
+        m_standIn->server().route("GET", "/audio", [data](const HttpRequest& request) {
+            return HttpResponse::bytes(request, data);
+        });
+        auto stream =
+            m_client->streamBytes({m_standIn->server().url(QStringLiteral("/audio")), 2500, 128});
+        QString error;
+        QCOMPARE(readAll(*stream, &error), data);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QStringList ranges;
+        for (const HttpRequest& request : m_standIn->server().requestsTo("/audio"))
+            ranges << QString::fromLatin1(request.header("range"));
+        QCOMPARE(ranges,
+                 QStringList({QStringLiteral("bytes=0-999"), QStringLiteral("bytes=1000-1999"),
+                              QStringLiteral("bytes=2000-2999")}));
+        QVERIFY(awaitTask(stream->next())->isEnd());
+    }
+
+    void streamBytesFromServerWithoutRanges() {
+        const QByteArray data = patternBytes(2500);
+        m_standIn->server().route("GET", "/audio", [data](const HttpRequest&) {
+            return HttpResponse{200, {}, data};
+        });
+        auto stream =
+            m_client->streamBytes({m_standIn->server().url(QStringLiteral("/audio")), 2500, 128});
+        QString error;
+        QCOMPARE(readAll(*stream, &error), data);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(m_standIn->server().requestsTo("/audio").size(), 1);
+    }
+
+    // Answers the range from 0 whole and hangs up on every other range after its headers.
+    void routeCutStream(const QByteArray& data) {
+        m_standIn->server().routeRaw(
+            "GET", "/audio", [=](const HttpRequest& request, QTcpSocket* socket) {
+                const HttpResponse response = HttpResponse::bytes(request, data);
+                if (request.header("range").startsWith("bytes=0-")) {
+                    LoopbackHttpServer::writeResponse(socket, response);
+                    return;
+                }
+                // Promise the whole part and hang up.
+                socket->write("HTTP/1.1 206 Partial Content\r\nContent-Range: " +
+                              response.headers.last().second + "\r\nContent-Length: " +
+                              QByteArray::number(response.body.size()) + "\r\n\r\n");
+                socket->flush();
+                socket->disconnectFromHost();
+            });
+    }
+
+    void brokenStreamIsAnError_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("server stops sending") << 206;
+        QTest::newRow("forbidden") << 403;
+    }
+    void brokenStreamIsAnError() {
+        QFETCH(int, status);
+        const QByteArray data = patternBytes(2500);
+        if (status == 206)
+            routeCutStream(data);
+        else
+            m_standIn->server().route("GET", "/audio", [status](const HttpRequest&) {
+                return HttpResponse::text("no", status);
+            });
+        auto stream =
+            m_client->streamBytes({m_standIn->server().url(QStringLiteral("/audio")), 2500, 128});
+        QString error;
+        const QByteArray received = readAll(*stream, &error);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(received, data.left(status == 206 ? 1000 : 0));
+        // The error sticks: asked again, the stream does not pretend to have ended.
+        QVERIFY(!awaitTask(stream->next()));
+    }
+
+private:
+    std::unique_ptr<YtDlpStandIn> m_standIn;
+    std::unique_ptr<YtDlpYouTubeClient> m_client;
+};
+
+QTEST_GUILESS_MAIN(TestYtDlpYouTubeClient)
+#include "tst_yt_dlp_youtube_client.moc"

@@ -1,0 +1,148 @@
+#include "zelto_player/features/yt_player/data/yt_player_impl.h"
+#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
+#include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
+
+#include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/qcoro_test.h"
+#include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
+#include "yt_test_doubles.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace {
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kId = s("vvvvvvvvvvv");
+} // namespace
+
+class TestYtPlayerCubit : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_standIn = std::make_unique<YtDlpStandIn>();
+        QVERIFY(m_standIn->isReady());
+        QVERIFY(m_downloads.emplace().isValid());
+        m_settings.downloadsFolder = m_downloads->path();
+        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+        m_player = std::make_unique<YTPlayerImpl>(*m_client);
+        m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
+        m_playlist = FakeZeltoPlaylist();
+        m_snackbar = std::make_unique<ZeltoSnackbar>(1, 1);
+        m_notices.clear();
+        connect(m_snackbar.get(), &ZeltoSnackbar::currentChanged, this, [this] {
+            if (m_snackbar->isShowing())
+                m_notices << m_snackbar->kind() + u' ' + m_snackbar->message();
+        });
+        m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);
+        m_standIn->server().route("GET", "/audio", [](const HttpRequest& r) {
+            return HttpResponse::bytes(r, QByteArray(1500, 'a'));
+        });
+    }
+    void cleanup() {
+        m_cubit.reset();
+        m_snackbar.reset();
+        m_useCase.reset();
+        m_player.reset();
+        m_client.reset();
+        m_standIn.reset();
+        m_downloads.reset();
+    }
+
+    void searchPublishesLoadingThenResultsAndQueuesThem() {
+        setCatalogue(QJsonArray{s("aaaaaaaaaaa"), s("bbbbbbbbbbb"), s("ccccccccccc")}, 1500);
+        QCOMPARE(m_cubit->stateName(), s("YtPlayerInitial"));
+        QStringList states;
+        connect(m_cubit.get(), &CubitBase::stateChanged, this,
+                [&] { states << m_cubit->stateName(); });
+
+        m_cubit->searchVideo(s("tones"));
+        QCOMPARE(states, QStringList{s("YtPlayerSearchLoadingState")});
+        QTRY_COMPARE(states.size(), 2);
+        QCOMPARE(states.last(), s("YtPlayerSearchSuccessState"));
+
+        // The 8-minute video is filtered out; the queue gets exactly the published list.
+        const auto& success = std::get<YtPlayerSearchSuccessState>(m_cubit->state());
+        QCOMPARE(success.results.size(), 2);
+        QCOMPARE(m_playlist.created, QList<ZeltoTrackList>{success.results});
+        const QVariantList results = m_cubit->results();
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results[0].value<ZeltoMusicMetaDataModel>(), success.results[0]);
+
+        // The same outcome again still passes through the loading state.
+        awaitTask(m_cubit->runSearch(s("tones")));
+        QCOMPARE(states.size(), 4);
+        QCOMPARE(states[2], s("YtPlayerSearchLoadingState"));
+    }
+
+    void failedSearchesEndInTheFailureState_data() {
+        QTest::addColumn<QJsonValue>("page");
+        QTest::newRow("empty page") << QJsonValue(QJsonArray());
+        QTest::newRow("yt-dlp error") << QJsonValue(QJsonObject{{s("error"), s("offline")}});
+    }
+    void failedSearchesEndInTheFailureState() {
+        QFETCH(QJsonValue, page);
+        setCatalogue(page, 1500);
+        awaitTask(m_cubit->runSearch(s("q")));
+        QCOMPARE(m_cubit->stateName(), s("YtPlayerSearchFailureState"));
+        QVERIFY(m_cubit->results().isEmpty());
+        QVERIFY(m_playlist.created.isEmpty());
+    }
+
+    void downloadNotices_data() {
+        QTest::addColumn<int>("streamSize");
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("complete") << 1500 << s("success a|b download complete");
+        QTest::newRow("failed") << 0 << s("failure a|b download failed");
+    }
+    void downloadNotices() {
+        QFETCH(int, streamSize);
+        QFETCH(QString, outcome);
+        setCatalogue(QJsonArray(), streamSize);
+        const ZeltoMusicMetaDataModel track(
+            s("a|b"), QString(), 0, s(".mp3"), ZeltoMusicSource::youtube, 60s,
+            s("https://www.youtube.com/watch?v=") + kId, QString(), 0);
+        m_cubit->downloadMp3(QVariant::fromValue(track));
+        QTRY_COMPARE(m_notices.size(), 2);
+        QCOMPARE(m_notices, QStringList({s("info a|b download started"), outcome}));
+        QCOMPARE(m_cubit->stateName(), s("YtPlayerInitial"));
+    }
+
+    void downloadOfSomethingElseIsIgnored() {
+        m_cubit->downloadMp3(QVariant(s("not a track")));
+        QTest::qWait(50);
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(m_standIn->calls().isEmpty());
+    }
+
+private:
+    void setCatalogue(const QJsonValue& page, int streamSize) {
+        const QJsonArray formats{YtDlpStandIn::audioFormat(s("/audio"), 128, streamSize)};
+        m_standIn->setCatalogue(
+            {{s("searches"), QJsonObject{{s("*"), page}}},
+             {s("videos"), QJsonObject{{s("aaaaaaaaaaa"), YtDlpStandIn::video(s("A"), 200)},
+                                       {s("bbbbbbbbbbb"), YtDlpStandIn::video(s("B"), 480)},
+                                       {s("ccccccccccc"), YtDlpStandIn::video(s("C"), 30)},
+                                       {kId, YtDlpStandIn::video(s("V"), 60, formats)}}}});
+    }
+
+    std::unique_ptr<YtDlpStandIn> m_standIn;
+    std::optional<QTemporaryDir> m_downloads;
+    FakeSettingsUsecase m_settings;
+    FakeZeltoPlaylist m_playlist;
+    std::unique_ptr<YtDlpYouTubeClient> m_client;
+    std::unique_ptr<YTPlayerImpl> m_player;
+    std::unique_ptr<YTPlayerUseCaseImpl> m_useCase;
+    std::unique_ptr<ZeltoSnackbar> m_snackbar;
+    std::unique_ptr<YtPlayerCubit> m_cubit;
+    QStringList m_notices;
+};
+
+QTEST_GUILESS_MAIN(TestYtPlayerCubit)
+#include "tst_yt_player_cubit.moc"

@@ -1,0 +1,252 @@
+#include "zelto_player/features/yt_player/data/lyric_text.h"
+#include "zelto_player/features/yt_player/data/yt_player_impl.h"
+
+#include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/qcoro_test.h"
+#include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+using CaptionEvents = QList<std::pair<int, QString>>;
+
+namespace {
+QString s(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const QString kId = s("vvvvvvvvvvv");
+const QString kWatch = s("https://www.youtube.com/watch?v=vvvvvvvvvvv");
+
+QJsonObject withCaptions(QJsonObject video, const char* key, const QJsonObject& tracks) {
+    video.insert(QLatin1String(key), tracks);
+    return video;
+}
+
+HttpResponse json3(const CaptionEvents& events) {
+    QJsonArray array;
+    for (const auto& [start, text] : events)
+        array << QJsonObject{{s("tStartMs"), start},
+                             {s("dDurationMs"), 1000},
+                             {s("segs"), QJsonArray{QJsonObject{{s("utf8"), text}}}}};
+    return HttpResponse::json(QJsonDocument(QJsonObject{{s("events"), array}}).toJson());
+}
+} // namespace
+
+class TestYTPlayerImpl : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() {
+        m_standIn = std::make_unique<YtDlpStandIn>();
+        QVERIFY(m_standIn->isReady());
+        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+        m_player = std::make_unique<YTPlayerImpl>(*m_client);
+    }
+    void cleanup() {
+        m_player.reset();
+        m_client.reset();
+        m_standIn.reset();
+    }
+
+    void searchBuildsTrackRecords_data() {
+        QTest::addColumn<QJsonValue>("page");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("mixed page")
+            << QJsonValue(QJsonArray{s("aaaaaaaaaaa"), s("lllllllllll"), s("bbbbbbbbbbb")}) << false
+            << QStringList{s("A"), s("B")};
+        QTest::newRow("live videos only")
+            << QJsonValue(QJsonArray{s("lllllllllll")}) << false << QStringList();
+        QTest::newRow("no results") << QJsonValue(QJsonArray()) << true << QStringList();
+        QTest::newRow("client error")
+            << QJsonValue(QJsonObject{{s("error"), s("Unable to download API page")}}) << true
+            << QStringList();
+    }
+    void searchBuildsTrackRecords() {
+        QFETCH(QJsonValue, page);
+        QFETCH(bool, fails);
+        QFETCH(QStringList, titles);
+        m_standIn->setCatalogue(
+            {{s("searches"), QJsonObject{{s("*"), page}}},
+             {s("videos"),
+              QJsonObject{
+                  {s("aaaaaaaaaaa"), YtDlpStandIn::video(s("A"), QJsonValue::Null)},
+                  {s("bbbbbbbbbbb"), YtDlpStandIn::video(s("B"), 215.5)},
+                  {s("lllllllllll"), YtDlpStandIn::video(s("L"), QJsonValue::Null, {}, true)}}}});
+        const auto tracks = awaitTask(m_player->search(s("  query as typed ")));
+        QCOMPARE(m_standIn->calls().value(0).last(), s("ytsearch20:  query as typed "));
+        if (fails) {
+            QVERIFY(!tracks);
+            QVERIFY(std::holds_alternative<YtSearchFailure>(tracks.error()));
+            return;
+        }
+        QVERIFY(tracks);
+        QStringList got;
+        for (const ZeltoMusicMetaDataModel& track : *tracks)
+            got << track.title();
+        QCOMPARE(got, titles);
+        if (titles.isEmpty())
+            return;
+        // A result without a duration gets a zero duration.
+        QCOMPARE(tracks->at(0),
+                 ZeltoMusicMetaDataModel(s("A"), s("Channel of A"), 0, s(".mp3"),
+                                         ZeltoMusicSource::youtube, 0us,
+                                         s("https://www.youtube.com/watch?v=aaaaaaaaaaa"),
+                                         s("https://i.ytimg.com/vi/aaaaaaaaaaa/hqdefault.jpg"), 0));
+        QCOMPARE(tracks->at(1).duration(), 215'500'000us);
+    }
+
+    void streamLinkIsTheBestAudioOnlyStream_data() {
+        QTest::addColumn<QJsonArray>("formats");
+        QTest::addColumn<QString>("link"); // empty: YTStreamLinkLoadFailure
+        QJsonObject muxed = YtDlpStandIn::audioFormat(s("/muxed"), 900, 1);
+        muxed.insert(s("vcodec"), s("avc1"));
+        QJsonObject emptyUrl = YtDlpStandIn::audioFormat(QString(), 300, 1);
+        emptyUrl.remove(s("path"));
+        emptyUrl.insert(s("url"), QString());
+        QTest::newRow("highest bitrate")
+            << QJsonArray{YtDlpStandIn::audioFormat(s("/low"), 50, 1), muxed,
+                          YtDlpStandIn::audioFormat(s("/high"), 160, 1),
+                          YtDlpStandIn::audioFormat(s("/mid"), 130, 1)}
+            << s("/high");
+        QTest::newRow("best has no address")
+            << QJsonArray{YtDlpStandIn::audioFormat(s("/low"), 50, 1), emptyUrl} << QString();
+        QTest::newRow("no audio-only stream") << QJsonArray{muxed} << QString();
+    }
+    void streamLinkIsTheBestAudioOnlyStream() {
+        QFETCH(QJsonArray, formats);
+        QFETCH(QString, link);
+        m_standIn->setCatalogue(
+            {{s("videos"), QJsonObject{{kId, YtDlpStandIn::video(s("V"), 60, formats)}}}});
+        const auto result = awaitTask(m_player->getStreamableLink(kWatch));
+        if (link.isEmpty()) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), Failures(YTStreamLinkLoadFailure{s("unable to play audio")}));
+        } else {
+            QVERIFY(result);
+            QCOMPARE(*result, m_standIn->server().url(link).toString());
+        }
+    }
+
+    void lyricPrefixes_data() {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("zero") << qint64(0) << s("[00:00.00]");
+        QTest::newRow("last hundredth of a minute") << qint64(59'999) << s("[00:59.99]");
+        QTest::newRow("example") << qint64(83'456) << s("[01:23.45]");
+        QTest::newRow("100 minutes") << qint64(6'000'000) << s("[100:00.00]");
+    }
+    void lyricPrefixes() {
+        QFETCH(qint64, ms);
+        QFETCH(QString, prefix);
+        QCOMPARE(LyricText::prefix(ms), prefix);
+    }
+
+    void lyricsFromEnglishHandMadeCaptions_data() {
+        QTest::addColumn<QJsonObject>("video");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<CaptionEvents>("captions");
+        QTest::addColumn<QString>("lyrics"); // null: YoutubeClosedCaptionLoadFailure
+        const QJsonObject base = YtDlpStandIn::video(s("V"), 60);
+        const QJsonObject english{{s("de"), YtDlpStandIn::captionTrack(s("German"), s("/de"))},
+                                  {s("en"), YtDlpStandIn::captionTrack(s("English"), s("/en"))}};
+        const QJsonObject handMade = withCaptions(base, "subtitles", english);
+        QTest::newRow("lines in track order, same millisecond replaced")
+            << handMade << kWatch
+            << CaptionEvents{{83'456, s("hello\nworld")},
+                             {1'000, s("earlier")},
+                             {83'456, s("again")},
+                             {6'000'000, s("late")}}
+            << s("[01:23.45]again\n[00:01.00]earlier\n[100:00.00]late");
+        QTest::newRow("empty track") << handMade << kWatch << CaptionEvents() << s("");
+        QTest::newRow("generated English only")
+            << withCaptions(base, "automatic_captions", english) << kWatch
+            << CaptionEvents{{0, s("x")}} << QString();
+        QTest::newRow("named en in another case")
+            << withCaptions(
+                   base, "subtitles",
+                   QJsonObject{{s("en-GB"), YtDlpStandIn::captionTrack(s("EN"), s("/en"))}})
+            << kWatch << CaptionEvents{{0, s("x")}} << s("[00:00.00]x");
+        QTest::newRow("local file") << handMade << s("/home/user/Music/song.mp3")
+                                    << CaptionEvents{{0, s("x")}} << QString();
+        QTest::newRow("unavailable video") << QJsonObject{{s("error"), s("Video unavailable")}}
+                                           << kWatch << CaptionEvents{{0, s("x")}} << QString();
+    }
+    void lyricsFromEnglishHandMadeCaptions() {
+        QFETCH(QJsonObject, video);
+        QFETCH(QString, address);
+        QFETCH(CaptionEvents, captions);
+        QFETCH(QString, lyrics);
+        m_standIn->setCatalogue({{s("videos"), QJsonObject{{kId, video}}}});
+        m_standIn->server().route("GET", "/en",
+                                  [captions](const HttpRequest&) { return json3(captions); });
+        const auto result = awaitTask(m_player->getLyrics(address));
+        if (lyrics.isNull()) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), Failures(YoutubeClosedCaptionLoadFailure{}));
+        } else {
+            QVERIFY(result);
+            QCOMPARE(*result, lyrics);
+        }
+    }
+
+    void captionFetchErrorIsACaptionFailure() {
+        m_standIn->setCatalogue(
+            {{s("videos"),
+              QJsonObject{
+                  {kId, withCaptions(YtDlpStandIn::video(s("V"), 60), "subtitles",
+                                     QJsonObject{{s("en"), YtDlpStandIn::captionTrack(
+                                                               s("English"), s("/missing"))}})}}}});
+        const auto result = awaitTask(m_player->getLyrics(kWatch));
+        QVERIFY(!result);
+        QCOMPARE(result.error(), Failures(YoutubeClosedCaptionLoadFailure{}));
+    }
+
+    void downloadHandsOverTheBestStreamUnread_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QJsonValue>("size");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("sized stream") << kWatch << QJsonValue(3000) << false;
+        QTest::newRow("size 0") << kWatch << QJsonValue(0) << true;
+        QTest::newRow("size unknown") << kWatch << QJsonValue(QJsonValue::Null) << true;
+        QTest::newRow("local file") << s("/tmp/song.mp3") << QJsonValue(3000) << true;
+    }
+    void downloadHandsOverTheBestStreamUnread() {
+        QFETCH(QString, address);
+        QFETCH(QJsonValue, size);
+        QFETCH(bool, fails);
+        const QByteArray data(3000, 'z');
+        m_standIn->server().route(
+            "GET", "/best", [data](const HttpRequest& r) { return HttpResponse::bytes(r, data); });
+        m_standIn->setCatalogue(
+            {{s("videos"),
+              QJsonObject{
+                  {kId, YtDlpStandIn::video(s("V"), 60,
+                                            {YtDlpStandIn::audioFormat(s("/worse"), 10, 5),
+                                             YtDlpStandIn::audioFormat(s("/best"), 20, size)})}}}});
+        auto result = awaitTask(m_player->downloadMp3(address));
+        if (fails) {
+            QVERIFY(!result);
+            QCOMPARE(result.error(), Failures(YtMp3DownloadFailure{}));
+            return;
+        }
+        QVERIFY(result);
+        QCOMPARE(m_standIn->server().requests().size(), 0); // handed over unread
+        QByteArray bytes;
+        for (auto chunk = awaitTask(result->stream->next()); chunk && !chunk->isEnd();
+             chunk = awaitTask(result->stream->next()))
+            bytes += chunk->bytes;
+        QCOMPARE(bytes, data);
+    }
+
+private:
+    std::unique_ptr<YtDlpStandIn> m_standIn;
+    std::unique_ptr<YtDlpYouTubeClient> m_client;
+    std::unique_ptr<YTPlayerImpl> m_player;
+};
+
+QTEST_GUILESS_MAIN(TestYTPlayerImpl)
+#include "tst_yt_player_impl.moc"
