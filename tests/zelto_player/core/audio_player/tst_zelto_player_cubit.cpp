@@ -11,8 +11,10 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -84,6 +86,13 @@ private Q_SLOTS:
         const QByteArray png = coverPng();
         m_server.route("GET", "/cover.png", [png](const HttpRequest&) {
             return HttpResponse{200, {{"Content-Type", "image/png"}}, png};
+        });
+        // The cover arrives late, to let a later operation overtake an earlier one.
+        m_server.routeRaw("GET", "/slow.png", [png](const HttpRequest&, QTcpSocket* socket) {
+            QTimer::singleShot(300, socket, [socket, png] {
+                LoopbackHttpServer::writeResponse(
+                    socket, HttpResponse{200, {{"Content-Type", "image/png"}}, png});
+            });
         });
         QVERIFY(m_server.listen());
         for (const char* name : {"a", "b", "c"}) {
@@ -218,6 +227,20 @@ private Q_SLOTS:
         m_player->pauseOrResume();
         QVERIFY(states.wait(3000));
         QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+    }
+
+    // What the engine did last is what the screens show, whichever cover arrives first.
+    void pauseDuringSlowCoverWins() {
+        QStringList published;
+        connect(m_player.get(), &CubitBase::stateChanged, this,
+                [&] { published << m_player->stateName(); });
+        m_player->play(
+            track(QStringLiteral("late cover"), m_longFile, QStringLiteral("/slow.png")));
+        QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::playing));
+        m_player->pauseOrResume();
+        QTRY_COMPARE_WITH_TIMEOUT(published.size(), 1, 3000);
+        QTest::qWait(400);
+        QCOMPARE(published, QStringList{QStringLiteral("ZeltoPlayerPausedState")});
     }
 
     // A start that fails is told to the user and never shown as playing.

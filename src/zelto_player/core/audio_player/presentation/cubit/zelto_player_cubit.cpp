@@ -32,18 +32,19 @@ void ZeltoPlayerCubit::play(const QVariant& track) {
 }
 
 QCoro::Task<void> ZeltoPlayerCubit::playTrack(ZeltoMusicMetaDataModel track) {
-    const quint64 generation = ++m_generation;
+    const quint64 request = ++m_playRequests;
     const auto started = co_await m_audio.play(track);
-    if (generation != m_generation)
-        co_return;
+    if (request != m_playRequests)
+        co_return; // a later request owns the player
     if (!started) {
         // Not playing: say so instead of showing the track as playing.
         m_snackbar.failure(failureMessage(started.error()));
         co_return;
     }
+    const quint64 engineOp = ++m_engineOps;
     m_nowPlaying = track;
     const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
-    if (generation != m_generation)
+    if (engineOp != m_engineOps)
         co_return;
     emitState(ZeltoPlayerPlayingState{std::move(track), colors});
     m_sidePlayer.showPlaylist();
@@ -78,12 +79,12 @@ QCoro::Task<void> ZeltoPlayerCubit::switchPause() {
         m_audio.pause();
     else
         m_audio.resume();
+    const quint64 engineOp = ++m_engineOps;
     if (!m_nowPlaying)
         co_return;
-    const quint64 generation = ++m_generation;
     const ZeltoMusicMetaDataModel track = *m_nowPlaying;
     const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
-    if (generation != m_generation)
+    if (engineOp != m_engineOps)
         co_return;
     if (pausing)
         emitState(ZeltoPlayerPausedState{track, colors});

@@ -69,6 +69,8 @@ private:
     std::optional<ZeltoMusicMetaDataModel> m_nowPlaying;
     qsizetype m_currentIndex = 0;
     ZeltoAudioOnComplete m_audioOnComplete = ZeltoAudioOnComplete::shuffle;
-    // Bumped by each operation that publishes; a slower, older one then publishes nothing.
-    quint64 m_generation = 0;
+    // Only the latest play request reports its outcome, and only the operation that touched the
+    // engine last publishes: a slow cover never lets an older state overwrite a newer one.
+    quint64 m_playRequests = 0;
+    quint64 m_engineOps = 0;
 };
