@@ -1,6 +1,5 @@
 #include "zelto_firebase_auth_impl.h"
 
-#include "hive_store.h"
 #include "platform/firebase/firebase_auth_client.h"
 #include "platform/firebase/firestore_client.h"
 #include "platform/firebase/firestore_value.h"

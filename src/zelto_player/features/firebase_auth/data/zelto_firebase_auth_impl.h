@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hive_store.h"
 #include "zelto_player/core/config/app_config.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 
@@ -9,14 +10,14 @@
 
 class FirebaseAuthClient;
 class FirestoreClient;
-class HiveStore;
 class SecureStorage;
 
 // The account over our Firebase REST client: the token store is the encrypted box, profiles
 // are the Firestore documents "users"/<user id>.
 class ZeltoFirebaseAuthImpl final : public ZeltoFirebaseAuth {
 public:
-    ZeltoFirebaseAuthImpl(AppConfig config, SecureStorage& storage, QString boxDirectory,
+    ZeltoFirebaseAuthImpl(AppConfig config, SecureStorage& storage,
+                          QString boxDirectory = HiveStore::defaultBoxDirectory(),
                           int requestTimeoutMs = 30000);
     ~ZeltoFirebaseAuthImpl() override;
 
