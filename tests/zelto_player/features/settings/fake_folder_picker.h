@@ -12,6 +12,7 @@ public:
 
     QCoro::Task<std::optional<QString>> chooseFolder(QString title) override {
         titles << title;
-        co_return answer;
+        // A copy: QCoro moves from an lvalue given to co_return.
+        co_return std::optional<QString>(answer);
     }
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QCoroTask>
+
+// The audio files on the user's disk.
+class ZeltoLibraryUsecase {
+public:
+    virtual ~ZeltoLibraryUsecase() = default;
+
+    // Starts one more watch of the downloads folder, which logs each change of the entries
+    // directly inside it. Gives true, also when no folder is set; fails when the settings
+    // cannot be read.
+    virtual QCoro::Task<Outcome<bool>> listenFolderChanges() = 0;
+};

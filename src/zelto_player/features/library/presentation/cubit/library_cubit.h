@@ -1,0 +1,26 @@
+#pragma once
+
+#include "library_state.h"
+#include "zelto_player/core/cubit/cubit.h"
+#include "zelto_player/core/error/platform_error.h"
+
+#include <QCoroTask>
+
+class ZeltoLibraryUsecase;
+
+// The library screen's state holder. It has no loaded library yet: it stays in
+// LibraryInitial and passes the screen's folder watch on to the library service.
+class LibraryCubit : public Cubit<LibraryState> {
+    Q_OBJECT
+
+public:
+    explicit LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent = nullptr);
+
+    // Starts a watch of the downloads folder without waiting for it; a failure is logged.
+    Q_INVOKABLE void listenFolderChanges();
+
+private:
+    static QCoro::Task<void> listen(QCoro::Task<Outcome<bool>> watch);
+
+    ZeltoLibraryUsecase& m_library;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
+
+// Gives the library the record (or the read error) the test sets; the library only reads.
+class FakeSettingsUsecase final : public ZeltoMusicSettingsUsecase {
+public:
+    Outcome<ZeltoMusicSettingsModel> settings = ZeltoMusicSettingsModel{};
+
+    void setDownloadsFolder(std::optional<QString> folder) {
+        ZeltoMusicSettingsModel record;
+        record.cloudSettings.downloadsFolder = std::move(folder);
+        settings = record;
+    }
+
+    QCoro::Task<Outcome<ZeltoMusicSettingsModel>> getSettings() override {
+        // A copy: QCoro moves from an lvalue given to co_return.
+        co_return Outcome<ZeltoMusicSettingsModel>(settings);
+    }
+    QCoro::Task<Outcome<void>> init() override { co_return unused(); }
+    QCoro::Task<Outcome<void>> saveSettings(ZeltoMusicSettingsModel) override {
+        co_return unused();
+    }
+    QCoro::Task<Outcome<void>> createOrUpdateDownloadsFolder() override { co_return unused(); }
+    QCoro::Task<Outcome<void>> requestGDriveAccess() override { co_return unused(); }
+    QCoro::Task<Outcome<void>> revokeGDriveAuth() override { co_return unused(); }
+    QCoro::Task<Outcome<void>> autoSyncMusicToCloud(bool) override { co_return unused(); }
+
+private:
+    static Outcome<void> unused() {
+        return platformError(QStringLiteral("The library never changes the settings."));
+    }
+};

@@ -1,0 +1,146 @@
+#include "fake_settings_usecase.h"
+#include "support/qcoro_test.h"
+#include "zelto_player/features/library/data/folder_watch.h"
+#include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
+#include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// The library's log lines, in order.
+QStringList libraryLog;
+
+void collect(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QLatin1String(context.category) == QLatin1String("zelto.library"))
+        libraryLog << message;
+}
+
+void writeFile(const QString& path, const QByteArray& content = "id3") {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Append));
+    QVERIFY(file.write(content) == content.size());
+}
+} // namespace
+
+class TestLibraryUsecase : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    FakeSettingsUsecase m_settings;
+    std::unique_ptr<ZeltoLibraryUsecaseImpl> m_library;
+
+    QString inFolder(const char* name) const {
+        return QDir(m_folder->path()).filePath(QLatin1String(name));
+    }
+
+    bool listen() {
+        const auto started = awaitTask(m_library->listenFolderChanges());
+        return started.has_value() && *started;
+    }
+
+    // Creating a file and waiting for its line makes every earlier event already seen.
+    void settle() {
+        const QString marker = inFolder("marker");
+        writeFile(marker);
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("created ") + marker));
+        QVERIFY(QFile::remove(marker));
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("removed ") + marker));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QLoggingCategory::setFilterRules(QStringLiteral("zelto.library.debug=true"));
+        qInstallMessageHandler(collect);
+    }
+
+    void init() {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_settings.setDownloadsFolder(m_folder->path());
+        m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(m_settings);
+        libraryLog.clear();
+    }
+
+    void aNewFileIsLoggedOnce() {
+        QVERIFY(listen());
+        const QString song = inFolder("song.mp3");
+        writeFile(song);
+        QTRY_COMPARE(libraryLog.count(QStringLiteral("created ") + song), 1);
+        settle();
+        QCOMPARE(libraryLog.count(QStringLiteral("created ") + song), 1);
+    }
+
+    void aFileInASubFolderIsNotLogged() {
+        QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(listen());
+        writeFile(inFolder("sub/song.mp3"));
+        settle();
+        QVERIFY2(libraryLog.filter(QStringLiteral("sub")).isEmpty(),
+                 qPrintable(libraryLog.join(QLatin1Char('\n'))));
+    }
+
+    void changesRenamesAndRemovalsAreLogged() {
+        const QString song = inFolder("a.mp3");
+        const QString renamed = inFolder("b.mp3");
+        writeFile(song);
+        QVERIFY(listen());
+        writeFile(song, "more bytes");
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("modified ") + song));
+        QVERIFY(QFile::rename(song, renamed));
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("moved ") + song + QStringLiteral(" to ") +
+                                        renamed));
+        writeFile(renamed, "even more");
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("modified ") + renamed));
+        QVERIFY(QFile::remove(renamed));
+        QTRY_VERIFY(libraryLog.contains(QStringLiteral("removed ") + renamed));
+    }
+
+    void eachCallAddsAWatch() {
+        QVERIFY(listen());
+        QVERIFY(listen());
+        const QString song = inFolder("song.mp3");
+        writeFile(song);
+        QTRY_COMPARE(libraryLog.count(QStringLiteral("created ") + song), 2);
+    }
+
+    void theScreensStateHolderStartsAWatch() {
+        LibraryCubit cubit(*m_library);
+        QCOMPARE(cubit.stateName(), QStringLiteral("LibraryInitial"));
+        QVERIFY(QMetaObject::invokeMethod(&cubit, "listenFolderChanges"));
+        QTRY_COMPARE(m_library->findChildren<FolderWatch*>().size(), 1);
+        const QString song = inFolder("song.mp3");
+        writeFile(song);
+        QTRY_COMPARE(libraryLog.count(QStringLiteral("created ") + song), 1);
+        QCOMPARE(cubit.stateName(), QStringLiteral("LibraryInitial"));
+    }
+
+    void noUsableFolderStartsNoWatch_data() {
+        QTest::addColumn<std::optional<QString>>("folder");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("absent") << std::optional<QString>() << false;
+        QTest::newRow("empty") << std::optional<QString>(QString()) << false;
+        QTest::newRow("missing") << std::optional<QString>(QStringLiteral("/nonexistent/zelto"))
+                                 << true;
+    }
+    void noUsableFolderStartsNoWatch() {
+        QFETCH(std::optional<QString>, folder);
+        QFETCH(bool, warns);
+        m_settings.setDownloadsFolder(folder);
+        QVERIFY(listen());
+        QVERIFY(m_library->findChildren<FolderWatch*>().isEmpty());
+        QCOMPARE(libraryLog.filter(QStringLiteral("cannot be watched")).size(), warns ? 1 : 0);
+    }
+
+    void unreadableSettingsFail() {
+        m_settings.settings = platformError(QStringLiteral("No settings are stored yet."));
+        const auto started = awaitTask(m_library->listenFolderChanges());
+        QCOMPARE(started.error().message, QStringLiteral("No settings are stored yet."));
+        QVERIFY(m_library->findChildren<FolderWatch*>().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryUsecase)
+#include "tst_library_usecase.moc"
