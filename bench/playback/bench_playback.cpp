@@ -110,6 +110,13 @@ ToneServer& toneServer() {
     return *server;
 }
 
+// Lets the player finish tearing the last source down, outside the measured time.
+void settle() {
+    QEventLoop idle;
+    QTimer::singleShot(100, &idle, &QEventLoop::quit);
+    idle.exec();
+}
+
 void BM_PlayToFirstPosition_Engine(benchmark::State& state) {
     MpvAudioEngine engine(MpvAudioEngine::Options{.nullAudioOutput = true});
     const MediaRequest request{toneServer().url, {}};
@@ -126,7 +133,7 @@ void BM_PlayToFirstPosition_Engine(benchmark::State& state) {
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         QObject::disconnect(connection);
         engine.stop(); // completes at once
-        QCoreApplication::processEvents();
+        settle();
     }
 }
 BENCHMARK(BM_PlayToFirstPosition_Engine)
@@ -173,6 +180,7 @@ void BM_PlayToFirstPosition_DirectMpv(benchmark::State& state) {
             if (id == MPV_EVENT_END_FILE || id == MPV_EVENT_NONE)
                 break;
         }
+        settle();
     }
     mpv_terminate_destroy(mpv);
 }

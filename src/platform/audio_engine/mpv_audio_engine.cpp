@@ -90,27 +90,31 @@ void MpvAudioEngine::dispose() {
 }
 
 Outcome<void> MpvAudioEngine::setHeaders(const MediaRequest& request) {
-    std::vector<QByteArray> lines;
+    QList<QByteArray> lines;
     for (const auto& [name, value] : request.headers) {
         if (name.isEmpty() || !isSafeHeaderText(name) || !isSafeHeaderText(value))
             return platformError(
                 QStringLiteral("A request header for the audio source is malformed."));
         lines.push_back(name + ": " + value);
     }
-    std::vector<mpv_node> items(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
+    // Each property write waits for the player's core: skip it when nothing changes.
+    if (lines == m_headerLines)
+        return {};
+    std::vector<mpv_node> items(size_t(lines.size()));
+    for (size_t i = 0; i < items.size(); ++i) {
         items[i].format = MPV_FORMAT_STRING;
-        items[i].u.string = lines[i].data();
+        items[i].u.string = lines[qsizetype(i)].data();
     }
     mpv_node_list list{static_cast<int>(items.size()), items.data(), nullptr};
     mpv_node node;
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
-    // Always set, so headers meant for one source never reach the next one.
+    // Replaced whenever they change, so headers meant for one source never reach another.
     if (const int rc = mpv_set_property(m_mpv, "http-header-fields", MPV_FORMAT_NODE, &node);
         rc < 0)
         return platformError(QStringLiteral("The audio player refused the request headers: ") %
                              QString::fromUtf8(mpv_error_string(rc)));
+    m_headerLines = std::move(lines);
     return {};
 }
 
@@ -125,7 +129,10 @@ Outcome<void> MpvAudioEngine::play(const MediaRequest& request) {
     const QByteArray target = request.url.isLocalFile()
                                   ? request.url.toLocalFile().toUtf8()
                                   : request.url.toString(QUrl::FullyEncoded).toUtf8();
-    mpv_set_property_string(m_mpv, "pause", "no");
+    if (m_pauseSet) {
+        mpv_set_property_string(m_mpv, "pause", "no");
+        m_pauseSet = false;
+    }
     const char* args[] = {"loadfile", target.constData(), "replace", nullptr};
     mpv_node result;
     if (const int rc = mpv_command_ret(m_mpv, args, &result); rc < 0)
@@ -162,6 +169,7 @@ QCoro::Task<void> MpvAudioEngine::pause() {
     if (!m_mpv || m_state != AudioEngineState::playing)
         co_return;
     mpv_set_property_string(m_mpv, "pause", "yes");
+    m_pauseSet = true;
     setState(AudioEngineState::paused);
 }
 
@@ -169,6 +177,7 @@ QCoro::Task<void> MpvAudioEngine::resume() {
     if (!m_mpv || m_state != AudioEngineState::paused)
         co_return;
     mpv_set_property_string(m_mpv, "pause", "no");
+    m_pauseSet = false;
     setState(AudioEngineState::playing);
 }
 

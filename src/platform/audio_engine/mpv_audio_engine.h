@@ -2,7 +2,9 @@
 
 #include "audio_engine.h"
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 
 #include <chrono>
 #include <cstdint>
@@ -61,4 +63,7 @@ private:
     bool m_loadSettled = true;
     std::optional<std::chrono::microseconds> m_duration;
     QElapsedTimer m_sinceLastPosition;
+    // What the player was last told, so play() only writes what changed.
+    QList<QByteArray> m_headerLines;
+    bool m_pauseSet = false;
 };

@@ -111,6 +111,23 @@ private Q_SLOTS:
         QVERIFY(ends.wait(3000));
     }
 
+    // A new source plays even when the last one was left paused; headers do not carry over.
+    void playAfterPausePlaysWithFreshHeaders() {
+        auto engine = makeEngine();
+        QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
+        QVERIFY(engine->play({m_server.url(QStringLiteral("/tone.wav")), {{"X-Secret", "one"}}}));
+        QVERIFY(positions.wait(3000));
+        awaitTask(engine->pause());
+        const qsizetype before = m_server.requestsTo("/tone.wav").size();
+        QVERIFY(engine->play({m_server.url(QStringLiteral("/tone.wav")), {}}));
+        positions.clear();
+        QVERIFY(positions.wait(3000));
+        QCOMPARE(engine->state(), AudioEngineState::playing);
+        const auto seen = m_server.requestsTo("/tone.wav");
+        QVERIFY(seen.size() > before);
+        QVERIFY(seen.last().header("x-secret").isEmpty());
+    }
+
     // A replaced track and a stopped track never report an end.
     void replacementAndStopGiveNoEnd() {
         auto engine = makeEngine();

@@ -60,6 +60,15 @@ private Q_SLOTS:
         QTest::newRow("empty list keeps queue")
             << tracks({1, 2, 3}) << ZeltoTrackList{}
             << QStringList{QStringLiteral("t1"), QStringLiteral("t2"), QStringLiteral("t3")};
+        ZeltoTrackList hundred, overlapping;
+        QStringList hundredFifty;
+        for (int i = 0; i < 150; ++i) {
+            (i < 100 ? hundred : overlapping).append(track(i));
+            if (i >= 50 && i < 100)
+                overlapping.append(track(i));
+            hundredFifty.append(QStringLiteral("t%1").arg(i));
+        }
+        QTest::newRow("large overlap") << hundred << overlapping << sorted(hundredFifty);
         // Same title, another rating: a different track.
         QTest::newRow("differs only in rating")
             << tracks({1}) << ZeltoTrackList{track(1, 5)}
@@ -123,6 +132,8 @@ private Q_SLOTS:
             expected.append(before[i]);
         QCOMPARE(queue.getPlaylist(), expected);
         QCOMPARE(queue.reArrange(a, b), accepted);
+        queue.createPlaylist(before); // still known after the swap
+        QCOMPARE(queue.getPlaylist().size(), 4);
     }
 
     void moveTrackLandsWhereDropped_data() {
@@ -153,6 +164,8 @@ private Q_SLOTS:
             expected.append(before[i]);
         QCOMPARE(queue.getPlaylist(), expected);
         QCOMPARE(changed.size(), expected == before ? 0 : 1);
+        queue.createPlaylist(before); // still known after the move
+        QCOMPARE(queue.getPlaylist().size(), 3);
     }
 };
 

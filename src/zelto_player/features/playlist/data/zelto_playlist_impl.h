@@ -3,11 +3,14 @@
 #include "zelto_player/features/playlist/domain/zelto_playlist.h"
 
 #include <QObject>
-#include <QSet>
+#include <QRandomGenerator>
 #include <QVariantList>
 
-// The play queue. Membership is kept in a hash beside the list, so adding skips duplicates in
-// time linear in the tracks given.
+#include <vector>
+
+// The play queue. Beside the list it keeps each entry's hash and an open-addressing index from
+// hash to position, so adding skips duplicates in time linear in the tracks given, without
+// copying tracks into a hash set.
 class ZeltoPlaylistImpl : public QObject, public ZeltoPlaylist {
     Q_OBJECT
     Q_PROPERTY(QVariantList tracks READ tracks NOTIFY playlistChanged)
@@ -31,7 +34,14 @@ Q_SIGNALS:
 
 private:
     Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
+    bool holds(const ZeltoMusicMetaDataModel& track, size_t hash) const;
+    void indexPosition(qsizetype position);
+    // Positions change after a shuffle or a move: the index is rebuilt from the stored hashes.
+    void reindex();
 
     ZeltoTrackList m_playlist;
-    QSet<ZeltoMusicMetaDataModel> m_members;
+    std::vector<size_t> m_hashes;   // m_hashes[i] is the hash of m_playlist[i]
+    std::vector<qsizetype> m_slots; // positions, -1 for a free slot; a power of two long
+    // Seeded from the system's entropy, never by us; a generator of our own needs no lock.
+    QRandomGenerator m_random = QRandomGenerator::securelySeeded();
 };
