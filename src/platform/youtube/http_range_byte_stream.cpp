@@ -39,17 +39,22 @@ HttpRangeByteStream::HttpRangeByteStream(QNetworkAccessManager& network, QUrl ur
 
 HttpRangeByteStream::~HttpRangeByteStream() = default;
 
-void HttpRangeByteStream::requestRange() {
+HttpRangeByteStream::Reply HttpRangeByteStream::requestRange(qint64 from) {
     QNetworkRequest request(m_url);
-    request.setRawHeader("Range", "bytes=" + QByteArray::number(m_offset) + '-' +
-                                      QByteArray::number(m_offset + m_rangeBytes - 1));
+    request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + '-' +
+                                      QByteArray::number(from + m_rangeBytes - 1));
     request.setTransferTimeout(kStallTimeoutMs);
-    m_rangeStart = m_offset;
-    m_headersChecked = false;
-    m_reply.reset(m_network.get(request));
+    Reply reply(m_network.get(request));
     // A reply may finish (or fail) without another readyRead, so both wake the reader.
-    QObject::connect(m_reply.get(), &QNetworkReply::readyRead, m_reply.get(), [this] { wake(); });
-    QObject::connect(m_reply.get(), &QNetworkReply::finished, m_reply.get(), [this] { wake(); });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [this] { wake(); });
+    QObject::connect(reply.get(), &QNetworkReply::finished, reply.get(), [this] { wake(); });
+    return reply;
+}
+
+void HttpRangeByteStream::startRange(Reply reply, qint64 from) {
+    m_reply = std::move(reply);
+    m_rangeStart = from;
+    m_headersChecked = false;
 }
 
 void HttpRangeByteStream::wake() {
@@ -59,6 +64,7 @@ void HttpRangeByteStream::wake() {
 
 std::unexpected<PlatformError> HttpRangeByteStream::fail(QString message) {
     m_reply.reset();
+    m_nextReply.reset();
     m_error = PlatformError{message};
     qCWarning(lcYouTube).noquote() << "audio stream failed:" << message;
     return platformError(std::move(message));
@@ -85,6 +91,8 @@ Outcome<void> HttpRangeByteStream::acceptHeaders() {
         return fail(QStringLiteral("The audio stream sent another part than the one asked for."));
     if (range.total >= 0)
         m_total = range.total;
+    if (!m_nextReply && m_total >= 0 && m_rangeStart + m_rangeBytes < m_total)
+        m_nextReply = requestRange(m_rangeStart + m_rangeBytes);
     return {};
 }
 
@@ -92,15 +100,22 @@ Outcome<void> HttpRangeByteStream::finishRange() {
     if (m_reply->error() != QNetworkReply::NoError)
         return fail(QStringLiteral("The audio stream broke off: ") + m_reply->errorString());
     const bool progressed = m_offset > m_rangeStart;
+    const qint64 rangeEnd = m_rangeStart + m_rangeBytes;
     m_reply.reset();
     if (m_wholeBody || (m_total >= 0 && m_offset >= m_total)) {
         if (m_total >= 0 && m_offset != m_total)
             return fail(QStringLiteral("The audio stream ended before all of its bytes came."));
+        m_nextReply.reset();
         m_ended = true;
         return {};
     }
     if (!progressed)
         return fail(QStringLiteral("The audio stream stopped sending bytes."));
+    // A range that came short is asked for again from where it stopped.
+    if (m_nextReply && m_offset == rangeEnd)
+        startRange(std::exchange(m_nextReply, {}), rangeEnd);
+    else
+        m_nextReply.reset();
     return {};
 }
 
@@ -111,7 +126,7 @@ QCoro::Task<Outcome<YouTubeChunk>> HttpRangeByteStream::next() {
         if (m_ended)
             co_return YouTubeChunk{};
         if (!m_reply)
-            requestRange();
+            startRange(requestRange(m_offset), m_offset);
         if (auto accepted = acceptHeaders(); !accepted)
             co_return std::unexpected(accepted.error());
         if (m_reply->bytesAvailable() > 0) {

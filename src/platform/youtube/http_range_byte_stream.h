@@ -12,8 +12,9 @@
 class QNetworkAccessManager;
 
 // Reads a stream over HTTP as a series of Range requests of a fixed length (YouTube throttles
-// one long request), handing out the bytes as they arrive. A server that ignores the range and
-// answers 200 is read whole.
+// one long request), handing out the bytes as they arrive. The next range is asked for as soon
+// as the current one has answered, so the transfer does not pause between ranges. A server that
+// ignores the range and answers 200 is read whole.
 class HttpRangeByteStream : public YouTubeByteStream {
 public:
     HttpRangeByteStream(QNetworkAccessManager& network, QUrl url, qint64 rangeBytes);
@@ -34,7 +35,10 @@ private:
         void await_resume() const noexcept {}
     };
 
-    void requestRange();
+    using Reply = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+    Reply requestRange(qint64 from);
+    void startRange(Reply reply, qint64 from);
     void wake();
     // Checks the answer's status and Content-Range once its headers are in.
     Outcome<void> acceptHeaders();
@@ -52,6 +56,7 @@ private:
     bool m_wholeBody = false; // the server ignored the range and sends everything at once
     bool m_ended = false;
     std::optional<PlatformError> m_error; // once broken, every later next() reports it
-    std::unique_ptr<QNetworkReply, ReplyDeleter> m_reply;
+    Reply m_reply;
+    Reply m_nextReply; // the following range, already asked for
     std::coroutine_handle<> m_waiting;
 };
