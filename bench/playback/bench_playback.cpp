@@ -117,29 +117,64 @@ void settle() {
     idle.exec();
 }
 
+// Seconds from play() to the engine's first position.
+double engineFirstPosition(MpvAudioEngine& engine, const MediaRequest& request) {
+    QEventLoop loop;
+    QObject::connect(&engine, &AudioEngine::positionChanged, &loop, &QEventLoop::quit);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    if (!engine.play(request))
+        return -1;
+    loop.exec();
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    engine.stop(); // completes at once
+    settle();
+    return seconds;
+}
+
 void BM_PlayToFirstPosition_Engine(benchmark::State& state) {
     MpvAudioEngine engine(MpvAudioEngine::Options{.nullAudioOutput = true});
     const MediaRequest request{toneServer().url, {}};
+    for (int i = 0; i < 3; ++i) // warm-up: codecs loaded, connection paths hot
+        engineFirstPosition(engine, request);
     for (auto _ : state) {
-        QEventLoop loop;
-        auto connection =
-            QObject::connect(&engine, &AudioEngine::positionChanged, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        QElapsedTimer timer;
-        timer.start();
-        if (!engine.play(request))
+        const double seconds = engineFirstPosition(engine, request);
+        if (seconds < 0)
             state.SkipWithError("play refused");
-        loop.exec();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        QObject::disconnect(connection);
-        engine.stop(); // completes at once
-        settle();
+        state.SetIterationTime(seconds);
     }
 }
 BENCHMARK(BM_PlayToFirstPosition_Engine)
     ->UseManualTime()
     ->Iterations(30)
     ->Unit(benchmark::kMillisecond);
+
+// Seconds from loadfile to the first time-pos, libmpv alone.
+double directFirstPosition(mpv_handle* mpv, const QByteArray& url) {
+    QElapsedTimer timer;
+    timer.start();
+    const char* load[] = {"loadfile", url.constData(), "replace", nullptr};
+    mpv_command(mpv, load);
+    for (;;) {
+        const mpv_event* event = mpv_wait_event(mpv, 5.0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        if (event->event_id == MPV_EVENT_PROPERTY_CHANGE &&
+            static_cast<mpv_event_property*>(event->data)->format == MPV_FORMAT_DOUBLE)
+            break;
+    }
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    const char* stop[] = {"stop", nullptr};
+    mpv_command(mpv, stop);
+    for (;;) {
+        const mpv_event_id id = mpv_wait_event(mpv, 0.5)->event_id;
+        if (id == MPV_EVENT_END_FILE || id == MPV_EVENT_NONE)
+            break;
+    }
+    settle();
+    return seconds;
+}
 
 void BM_PlayToFirstPosition_DirectMpv(benchmark::State& state) {
     mpv_handle* mpv = mpv_create();
@@ -159,29 +194,10 @@ void BM_PlayToFirstPosition_DirectMpv(benchmark::State& state) {
     mpv_initialize(mpv);
     mpv_observe_property(mpv, 1, "time-pos", MPV_FORMAT_DOUBLE);
     const QByteArray url = toneServer().url.toString().toUtf8();
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        const char* load[] = {"loadfile", url.constData(), "replace", nullptr};
-        mpv_command(mpv, load);
-        for (;;) {
-            const mpv_event* event = mpv_wait_event(mpv, 5.0);
-            if (event->event_id == MPV_EVENT_NONE)
-                break;
-            if (event->event_id == MPV_EVENT_PROPERTY_CHANGE &&
-                static_cast<mpv_event_property*>(event->data)->format == MPV_FORMAT_DOUBLE)
-                break;
-        }
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        const char* stop[] = {"stop", nullptr};
-        mpv_command(mpv, stop);
-        for (;;) {
-            const mpv_event_id id = mpv_wait_event(mpv, 0.5)->event_id;
-            if (id == MPV_EVENT_END_FILE || id == MPV_EVENT_NONE)
-                break;
-        }
-        settle();
-    }
+    for (int i = 0; i < 3; ++i)
+        directFirstPosition(mpv, url);
+    for (auto _ : state)
+        state.SetIterationTime(directFirstPosition(mpv, url));
     mpv_terminate_destroy(mpv);
 }
 BENCHMARK(BM_PlayToFirstPosition_DirectMpv)
