@@ -82,6 +82,29 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("--"), QStringLiteral("ytsearch20:-x")}));
     }
 
+    // The catalogue the application test plays from.
+    void builtInCatalogueServesAPlayableStream() {
+        const QByteArray wav = "RIFF" + patternBytes(3000);
+        m_standIn->serveBuiltInCatalogue(wav,
+                                         R"({"events":[{"tStartMs":0,"segs":[{"utf8":"la"}]}]})");
+        const auto results = awaitTask(m_client->search(QStringLiteral("anything")));
+        QVERIFY2(results, errorText(results));
+        QCOMPARE(results->size(), 3);
+        const auto streams = awaitTask(m_client->streamManifest(results->at(0).id));
+        QVERIFY2(streams, errorText(streams));
+        const auto best = highestBitrate(*streams);
+        QVERIFY(best);
+        QCOMPARE(best->sizeBytes, wav.size());
+        auto bytes = m_client->streamBytes(*best);
+        QString error;
+        QCOMPARE(readAll(*bytes, &error), wav);
+        const auto tracks = awaitTask(m_client->captionManifest(results->at(0).id));
+        QVERIFY2(tracks && !tracks->isEmpty(), errorText(tracks));
+        const auto captions = awaitTask(m_client->captions(tracks->at(0)));
+        QVERIFY2(captions, errorText(captions));
+        QCOMPARE(captions->value(0).text, QStringLiteral("la"));
+    }
+
     void streamManifestKeepsAudioOnlyFormats() {
         QJsonObject muxed = YtDlpStandIn::audioFormat(QStringLiteral("/muxed"), 500, 10);
         muxed.insert(QStringLiteral("vcodec"), QStringLiteral("avc1.4d401e"));

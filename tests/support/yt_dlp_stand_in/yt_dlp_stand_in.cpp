@@ -27,6 +27,21 @@ QString YtDlpStandIn::program() {
     return QStringLiteral(YT_DLP_STAND_IN_PROGRAM);
 }
 
+void YtDlpStandIn::serveBuiltInCatalogue(const QByteArray& audio, const QByteArray& captionsJson3) {
+    const QString path = m_dir.filePath(QStringLiteral("audio.wav"));
+    QFile file(path);
+    m_ready = m_ready && file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write(audio) == audio.size();
+    qunsetenv("YT_DLP_STAND_IN_CATALOGUE");
+    qputenv("YT_DLP_STAND_IN_AUDIO_FILE", path.toUtf8());
+    m_server.route("GET", "/stand-in/audio.wav", [audio](const HttpRequest& request) {
+        return HttpResponse::bytes(request, audio, "audio/wav");
+    });
+    m_server.route("GET", "/stand-in/captions", [captionsJson3](const HttpRequest&) {
+        return HttpResponse::json(captionsJson3);
+    });
+}
+
 void YtDlpStandIn::setCatalogue(const QJsonObject& catalogue) {
     const QString path = m_dir.filePath(QStringLiteral("catalogue.json"));
     QFile file(path);

@@ -22,6 +22,10 @@ public:
 
     bool isReady() const { return m_ready; }
     LoopbackHttpServer& server() { return m_server; }
+    // Uses the stand-in's built-in catalogue (three videos found by any search) and serves its
+    // stream, /stand-in/audio.wav, with these bytes and its English captions, /stand-in/captions,
+    // with this json3 text.
+    void serveBuiltInCatalogue(const QByteArray& audio, const QByteArray& captionsJson3);
     // {"searches": {...}, "videos": {...}} as the stand-in reads it.
     void setCatalogue(const QJsonObject& catalogue);
     // The argument lists of the calls made so far.
