@@ -1,20 +1,109 @@
 #include "injection_container.h"
 
+#include "platform/audio_engine/mpv_audio_engine.h"
+#include "platform/google_oauth/desktop_url_launcher.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
+#include "platform/youtube/yt_dlp_youtube_client.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/core/cubit/page_cubit.h"
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/network/reachability_checker.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
+#include "zelto_player/features/cloud/data/drive_media_source.h"
+#include "zelto_player/features/cloud/data/g_drive_impl.h"
+#include "zelto_player/features/cloud/presentation/g_drive_listing.h"
+#include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
+#include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
+#include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/notification/data/desktop_messaging_client.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
+#include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
+#include "zelto_player/features/yt_player/data/yt_player_impl.h"
+#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
+#include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
-InjectionContainer::InjectionContainer(AppConfig config, QObject* parent)
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString defaultBoxDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/zelto_music");
+}
+
+template <typename T> std::shared_ptr<T> orDefault(std::shared_ptr<T> given, auto make) {
+    return given ? std::move(given) : make();
+}
+} // namespace
+
+InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overrides,
+                                       QObject* parent)
     : QObject(parent)
     , m_config(std::move(config)) {
-    m_secureStorage = std::make_unique<KeychainSecureStorage>(m_config.secureStorageService);
+    m_secureStorage = std::make_shared<KeychainSecureStorage>(m_config.secureStorageService);
+    m_urlLauncher =
+        orDefault(overrides.urlLauncher, [] { return std::make_shared<DesktopUrlLauncher>(); });
+    m_folderPicker = orDefault(overrides.folderPicker,
+                               [] { return std::make_shared<FileDialogFolderPicker>(); });
+    const QString temporaryDirectory =
+        overrides.temporaryDirectory.isEmpty() ? QDir::tempPath() : overrides.temporaryDirectory;
+
+    // The one audio player comes first: everything that plays is built around it.
+    MpvAudioEngine::Options engineOptions;
+    engineOptions.nullAudioOutput = overrides.nullAudioOutput;
+    m_audioEngine = std::make_unique<MpvAudioEngine>(engineOptions);
+
+    m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(m_config.ytDlpPath);
+    m_ytPlayer = std::make_unique<YTPlayerImpl>(*m_youTubeClient);
+
     m_reachability = new ReachabilityChecker(m_config.probeAddresses, m_config.probeIntervalMs,
                                              m_config.probeTimeoutMs, this);
     m_networkInfo = new NetworkInfoImpl(m_reachability, this);
     m_centerNotifications = new CenterNotificationTrigger(this);
     m_snackbar = new ZeltoSnackbar(3000, 1000, this);
+
+    m_firebaseAuth = std::make_unique<ZeltoFirebaseAuthImpl>(
+        m_config, *m_secureStorage,
+        overrides.boxDirectory.isEmpty() ? defaultBoxDirectory() : overrides.boxDirectory);
+
+    GDriveAuthContext driveAuth;
+    driveAuth.client = {m_config.googleClientId, m_config.googleClientSecret,
+                        m_config.googleAuthEndpoint, m_config.googleTokenEndpoint,
+                        m_config.googleRevokeEndpoint};
+    driveAuth.consentTimeLimit = std::chrono::seconds(m_config.consentTimeoutSeconds);
+    driveAuth.storage = m_secureStorage;
+    driveAuth.urlLauncher = m_urlLauncher;
+    m_gDrive = std::make_shared<GDriveImpl>(m_config.driveBase, driveAuth);
+
+    m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
+        *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
+    m_ytPlayerUseCase = std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings);
+    m_driveMedia = std::make_unique<DriveMediaSource>(m_gDrive, m_config.driveBase,
+                                                      m_config.driveDownloadPrefix);
+    m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(
+        *m_audioEngine, *m_ytPlayerUseCase, m_config.defaultAlbumArtUrl, m_driveMedia.get(), this);
+    m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(*m_settings);
+    m_playlist = new ZeltoPlaylistImpl(this);
+    m_libraryCubit = new LibraryCubit(*m_library, this);
+    m_ytPlayerCubit = new YtPlayerCubit(*m_ytPlayerUseCase, *m_playlist, *m_snackbar, this);
+    m_pageCubit = new PageCubit(this);
+    m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, *m_ytPlayerUseCase, this);
+    m_playerCubit =
+        new ZeltoPlayerCubit(*m_audioPlayer, *m_playlist, *m_sidePlayerCubit, *m_snackbar, this);
+    m_firebaseAuthCubit = new FirebaseAuthCubit(
+        *m_firebaseAuth, *m_snackbar, [player = m_playerCubit] { player->pauseOrResume(); }, this);
+    m_settingsCubit = new SettingsCubit(*m_settings, this);
+
+    m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
+                                       m_config.defaultAlbumArtUrl, this);
+    m_messaging = std::make_unique<DesktopMessagingClient>();
 }
 
 InjectionContainer::~InjectionContainer() = default;

@@ -6,32 +6,104 @@
 
 #include <memory>
 
+class AudioEngine;
 class CenterNotificationTrigger;
+class DriveMediaSource;
+class FirebaseAuthCubit;
+class FolderPicker;
+class GDrive;
+class GDriveListing;
+class LibraryCubit;
+class MessagingClient;
 class NetworkInfo;
+class PageCubit;
 class ReachabilityChecker;
 class SecureStorage;
+class SettingsCubit;
+class UrlLauncher;
+class YouTubeClient;
+class YTPlayer;
+class YTPlayerUseCase;
+class YtPlayerCubit;
+class ZeltoAudioPlayerUsecaseImpl;
+class ZeltoFirebaseAuth;
+class ZeltoLibraryUsecase;
+class ZeltoMusicSettingsUsecase;
+class ZeltoPlayerCubit;
+class ZeltoPlaylistImpl;
+class ZeltoSidePlayerCubit;
 class ZeltoSnackbar;
 
-// The composition root: builds every service and state holder once, in a fixed order, and
-// keeps them for the life of the process.
+// Platform pieces a test replaces; empty members take the real ones.
+struct PlatformOverrides {
+    std::shared_ptr<UrlLauncher> urlLauncher;
+    std::shared_ptr<FolderPicker> folderPicker;
+    bool nullAudioOutput = false;
+    QString boxDirectory;       // default: the per-user app data directory
+    QString temporaryDirectory; // default: the platform's temporary directory
+};
+
+// The composition root: builds every service and state holder once, in a fixed order (every
+// collaborator exists before the one that needs it), and keeps them for the life of the process.
 class InjectionContainer : public QObject {
     Q_OBJECT
 
 public:
-    explicit InjectionContainer(AppConfig config, QObject* parent = nullptr);
+    explicit InjectionContainer(AppConfig config, PlatformOverrides overrides = {},
+                                QObject* parent = nullptr);
     ~InjectionContainer() override;
 
     const AppConfig& config() const { return m_config; }
     SecureStorage& secureStorage() const { return *m_secureStorage; }
+    AudioEngine& audioEngine() const { return *m_audioEngine; }
+    YTPlayer& ytPlayer() const { return *m_ytPlayer; }
     NetworkInfo* networkInfo() const { return m_networkInfo; }
     CenterNotificationTrigger* centerNotificationTrigger() const { return m_centerNotifications; }
+    ZeltoFirebaseAuth& firebaseAuth() const { return *m_firebaseAuth; }
+    GDrive& gDrive() const { return *m_gDrive; }
+    ZeltoMusicSettingsUsecase& settingsUsecase() const { return *m_settings; }
+    YTPlayerUseCase& ytPlayerUseCase() const { return *m_ytPlayerUseCase; }
+    ZeltoAudioPlayerUsecaseImpl* audioPlayer() const { return m_audioPlayer; }
+    ZeltoLibraryUsecase& libraryUsecase() const { return *m_library; }
+    ZeltoPlaylistImpl* playlist() const { return m_playlist; }
+    LibraryCubit* libraryCubit() const { return m_libraryCubit; }
+    YtPlayerCubit* ytPlayerCubit() const { return m_ytPlayerCubit; }
+    PageCubit* pageCubit() const { return m_pageCubit; }
+    ZeltoSidePlayerCubit* sidePlayerCubit() const { return m_sidePlayerCubit; }
+    ZeltoPlayerCubit* playerCubit() const { return m_playerCubit; }
+    FirebaseAuthCubit* firebaseAuthCubit() const { return m_firebaseAuthCubit; }
+    SettingsCubit* settingsCubit() const { return m_settingsCubit; }
+    GDriveListing* driveListing() const { return m_driveListing; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
+    MessagingClient& messagingClient() const { return *m_messaging; }
 
 private:
     AppConfig m_config;
-    std::unique_ptr<SecureStorage> m_secureStorage;
+    std::shared_ptr<SecureStorage> m_secureStorage;
+    std::shared_ptr<UrlLauncher> m_urlLauncher;
+    std::shared_ptr<FolderPicker> m_folderPicker;
+    std::unique_ptr<AudioEngine> m_audioEngine;
+    std::unique_ptr<YouTubeClient> m_youTubeClient;
+    std::unique_ptr<YTPlayer> m_ytPlayer;
     ReachabilityChecker* m_reachability = nullptr;
     NetworkInfo* m_networkInfo = nullptr;
     CenterNotificationTrigger* m_centerNotifications = nullptr;
+    std::unique_ptr<ZeltoFirebaseAuth> m_firebaseAuth;
+    std::shared_ptr<GDrive> m_gDrive;
+    std::unique_ptr<ZeltoMusicSettingsUsecase> m_settings;
+    std::unique_ptr<YTPlayerUseCase> m_ytPlayerUseCase;
+    std::unique_ptr<DriveMediaSource> m_driveMedia;
+    ZeltoAudioPlayerUsecaseImpl* m_audioPlayer = nullptr;
+    std::unique_ptr<ZeltoLibraryUsecase> m_library;
+    ZeltoPlaylistImpl* m_playlist = nullptr;
+    LibraryCubit* m_libraryCubit = nullptr;
+    YtPlayerCubit* m_ytPlayerCubit = nullptr;
+    PageCubit* m_pageCubit = nullptr;
+    ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;
+    ZeltoPlayerCubit* m_playerCubit = nullptr;
+    FirebaseAuthCubit* m_firebaseAuthCubit = nullptr;
+    SettingsCubit* m_settingsCubit = nullptr;
+    GDriveListing* m_driveListing = nullptr;
     ZeltoSnackbar* m_snackbar = nullptr;
+    std::unique_ptr<MessagingClient> m_messaging;
 };

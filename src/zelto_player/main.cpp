@@ -1,23 +1,36 @@
+#include "zelto_player/core/utils/logging.h"
 #include "zelto_player/injection_container.h"
+#include "zelto_player/zelto_application.h"
 
 #include <QApplication>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <cstdio>
+
 Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
+Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
+
+namespace {
+QCoro::Task<void> startOrQuit(ZeltoApplication& application) {
+    const Outcome<void> started = co_await application.start();
+    if (!started) {
+        std::fprintf(stderr, "zeltomusic: %s\n", qPrintable(started.error().message));
+        QCoreApplication::exit(1);
+    }
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
-    // QApplication (not QGuiApplication): the tray icon needs the widgets module.
+    // QApplication (not QGuiApplication): the tray icon and the folder picker use widgets.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltomusic"));
     QApplication::setApplicationDisplayName(
         QStringLiteral("zelto music - stream your music across all device"));
 
     InjectionContainer container(AppConfig::load());
-
     QQmlApplicationEngine engine;
-    engine.load(QUrl(QStringLiteral("qrc:/ZeltoMusic/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
+    ZeltoApplication application(container, engine);
+    startOrQuit(application);
     return QApplication::exec();
 }

@@ -96,6 +96,13 @@ LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
 }
 
+LoopbackHttpServer::~LoopbackHttpServer() {
+    // Open connections die with the server; their handlers must not outlive the members.
+    const auto sockets = m_server.findChildren<QTcpSocket*>();
+    for (QTcpSocket* socket : sockets)
+        socket->disconnect(this);
+}
+
 bool LoopbackHttpServer::listen(quint16 port) {
     return m_server.listen(QHostAddress::LocalHost, port);
 }

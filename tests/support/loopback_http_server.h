@@ -46,6 +46,7 @@ public:
     using RawHandler = std::function<void(const HttpRequest&, QTcpSocket*)>;
 
     explicit LoopbackHttpServer(QObject* parent = nullptr);
+    ~LoopbackHttpServer() override;
 
     // Listens on 127.0.0.1 (port 0 picks a free one); returns false when it cannot.
     bool listen(quint16 port = 0);

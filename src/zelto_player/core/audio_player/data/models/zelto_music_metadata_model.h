@@ -12,8 +12,21 @@
 #include <cstddef>
 #include <functional>
 
-// The immutable track record every source produces and the player consumes.
+// The immutable track record every source produces and the player consumes. Views read it as
+// a gadget (a QVariant of this type) and hand it back to the state holders.
 class ZeltoMusicMetaDataModel {
+    Q_GADGET
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString composer READ composer CONSTANT)
+    Q_PROPERTY(qint64 size READ size CONSTANT)
+    Q_PROPERTY(QString format READ format CONSTANT)
+    Q_PROPERTY(QString source READ sourceText CONSTANT)
+    Q_PROPERTY(qint64 durationMs READ durationMs CONSTANT)
+    Q_PROPERTY(qint64 durationSeconds READ durationSeconds CONSTANT)
+    Q_PROPERTY(QString playableUrl READ playableUrl CONSTANT)
+    Q_PROPERTY(QString albumArtUrl READ albumArtUrl CONSTANT)
+    Q_PROPERTY(qint64 rating READ rating CONSTANT)
+
 public:
     using Duration = std::chrono::microseconds;
 

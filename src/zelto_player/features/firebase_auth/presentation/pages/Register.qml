@@ -47,7 +47,7 @@ Flickable {
             wrapMode: Text.Wrap
             text: "by clicking submit, i accept all terms and conditions. i agree to zeltomusic privacy policy"
             color: ZeltoTheme.subtitleFontStyle.color
-            font.pixelSize: ZeltoTheme.subtitleFontStyle.pixelSize
+            font: ZeltoTheme.subtitleFontStyle.font
         }
         ZeltoIconButton {
             objectName: "registerSubmit"

@@ -42,7 +42,7 @@ Flickable {
     }
     component Note: Text {
         color: ZeltoTheme.subtitleFontStyle.color
-        font.pixelSize: ZeltoTheme.subtitleFontStyle.pixelSize
+        font: ZeltoTheme.subtitleFontStyle.font
     }
     component LinkButton: Button {
         flat: true

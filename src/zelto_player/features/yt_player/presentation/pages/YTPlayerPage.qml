@@ -80,7 +80,7 @@ Item {
                 objectName: "resultHeading"
                 text: "search result:"
                 color: ZeltoTheme.subtitleFontStyle.color
-                font.pixelSize: ZeltoTheme.subtitleFontStyle.pixelSize
+                font: ZeltoTheme.subtitleFontStyle.font
                 bottomPadding: 8
             }
             delegate: ZeltoMusicInfoWithAlbumArt {

@@ -1,0 +1,18 @@
+import QtQuick
+
+// An emoji that gently bounces, looping.
+Text {
+    id: root
+
+    property alias running: bounce.running
+
+    font.family: "Noto Color Emoji"
+    horizontalAlignment: Text.AlignHCenter
+
+    SequentialAnimation on scale {
+        id: bounce
+        loops: Animation.Infinite
+        NumberAnimation { from: 1; to: 1.12; duration: 600; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 1.12; to: 1; duration: 600; easing.type: Easing.InOutQuad }
+    }
+}

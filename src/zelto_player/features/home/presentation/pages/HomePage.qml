@@ -1,0 +1,178 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+import ZeltoMusic
+
+// The home screen: moods, the sponsored card and two carousels, all fixed placeholder content.
+Flickable {
+    id: root
+    objectName: "homePage"
+
+    signal openDrawer()
+
+    readonly property var moods: [
+        { emoji: "\u{1F973}", name: "party" },
+        { emoji: "\u{1F60A}", name: "happy" },
+        { emoji: "\u{1F62D}", name: "sad" },
+        { emoji: "\u{1F60D}", name: "love" },
+        { emoji: "\u{1F525}", name: "fire" },
+        { emoji: "\u{1F971}", name: "sleep" },
+        { emoji: "\u{1F92F}", name: "mind blowing" }
+    ]
+    readonly property var carouselTrack: ({ title: "nova rae & the lanterns - city lights",
+                                            composer: "nova rae & the lanterns", durationMs: 0,
+                                            albumArtUrl: "" })
+
+    contentHeight: column.implicitHeight + 60
+    clip: true
+
+    component TitleWithViewAll: Item {
+        property alias text: label.text
+        width: column.width
+        height: 36
+        Text {
+            id: label
+            anchors.verticalCenter: parent.verticalCenter
+            color: "white"
+            font.pixelSize: 15
+            font.bold: true
+        }
+        Row {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            ZeltoRoundButton { iconName: "arrow_back"; size: 16 }
+            ZeltoRoundButton { iconName: "arrow_forward"; size: 16 }
+        }
+    }
+
+    component Carousel: SwipeView {
+        width: column.width
+        height: root.Window.height / 2.5 + 9
+        clip: true
+        Repeater {
+            model: 4
+            Item {
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 4
+                    radius: 10
+                    color: ZeltoTheme.glassColor
+                    ZeltoMusicInfoWithAlbumArt {
+                        anchors.centerIn: parent
+                        width: parent.width - 20
+                        title: root.carouselTrack.title
+                        composer: root.carouselTrack.composer
+                        durationMs: 0
+                    }
+                }
+            }
+        }
+    }
+
+    Column {
+        id: column
+        x: 30
+        y: 30
+        width: root.width - 60
+        spacing: 14
+
+        Item {
+            width: parent.width
+            height: 36
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "music based on mood"
+                color: "white"
+                font.pixelSize: 15
+                font.bold: true
+            }
+            ZeltoRoundButton {
+                anchors.right: parent.right
+                iconName: "download"
+                size: 30
+            }
+        }
+
+        ListView {
+            id: moodStrip
+            objectName: "moodStrip"
+            width: parent.width
+            height: 100
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.DragOverBounds
+            spacing: 20
+            model: root.moods.concat([{ emoji: "\u{1F3B6}", name: "new playlist" }])
+            delegate: Column {
+                id: mood
+                required property var modelData
+                required property int index
+                objectName: "mood:" + modelData.name
+                width: Math.max(80, moodName.implicitWidth)
+                AnimatedEmoji {
+                    width: parent.width
+                    text: mood.modelData.emoji
+                    font.pixelSize: 56
+                }
+                Text {
+                    id: moodName
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: mood.modelData.name
+                    color: "white"
+                    font.pixelSize: 14
+                    font.weight: Font.ExtraLight
+                }
+                TapHandler {
+                    onTapped: mood.index < root.moods.length ? root.openDrawer() : addMood.open()
+                }
+            }
+        }
+
+        TitleWithViewAll { text: "sponsored" }
+        Flow {
+            width: parent.width
+            spacing: 14
+            Image {
+                width: 100
+                height: 100
+                source: "qrc:/ZeltoMusic/assets/default_album_art.svg"
+                fillMode: Image.PreserveAspectCrop
+            }
+            Column {
+                width: Math.min(parent.width, 420)
+                spacing: 6
+                Text {
+                    text: "Reelio | Search movies and series"
+                    color: "white"
+                    font.pixelSize: 15
+                    font.bold: true
+                }
+                Text {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: "Searching movies and series has never been easy. Reelio lets to you find any movies and series. "
+                    color: ZeltoTheme.subtitleFontStyle.color
+                    font: ZeltoTheme.subtitleFontStyle.font
+                }
+                Button {
+                    flat: true
+                    contentItem: Row {
+                        spacing: 6
+                        Text { text: "download now"; color: "#7fb2ff" }
+                        ZeltoIcon { name: "open_in_new"; size: 14 }
+                    }
+                    background: Item {}
+                }
+            }
+        }
+
+        TitleWithViewAll { text: "🕔 recently played music" }
+        Carousel { objectName: "recentCarousel" }
+        TitleWithViewAll { text: "🔥 most played music" }
+        Carousel { objectName: "mostPlayedCarousel" }
+    }
+
+    AddMoodDialog {
+        id: addMood
+    }
+}

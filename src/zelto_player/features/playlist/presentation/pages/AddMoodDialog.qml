@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Controls
+import zelto_player_ui
+import ZeltoMusic
+
+// The "add mood" dialog over a darkened screen; a tap outside closes it.
+Popup {
+    id: root
+    objectName: "addMoodDialog"
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 350
+    height: (parent ? parent.height : 600) / 2
+    modal: true
+    closePolicy: Popup.CloseOnPressOutside
+    padding: 0
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
+    enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
+    background: Rectangle { color: ZeltoTheme.baseColor; radius: 20 }
+
+    BlurryContainer {
+        anchors.fill: parent
+        blur: 1
+        radius: 20
+        Flickable {
+            anchors.fill: parent
+            contentHeight: form.implicitHeight
+            clip: true
+            Column {
+                id: form
+                width: parent.width
+                spacing: 10
+                Text { text: "add mood"; color: "white"; font.pixelSize: 28; font.weight: Font.Black }
+                Text { text: "mood emoji"; color: "white" }
+                ZeltoTextField { width: parent.width; hint: "eg. 🔥, 😂"; iconName: "emoji" }
+                Text { text: "mood name"; color: "white" }
+                ZeltoTextField { width: parent.width; hint: "eg. happy, sad"; iconName: "info" }
+                ZeltoIconButton { label: "create" }
+            }
+        }
+    }
+}

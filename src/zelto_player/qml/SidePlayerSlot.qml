@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import zelto_player_ui
+import ZeltoMusic
+
+// The side player, fed by the side panel's state: the up-next list, or the lyrics of a track.
+ZeltoSidePlayer {
+    id: root
+    objectName: "sidePlayer"
+
+    readonly property var side: Zelto.sidePlayer
+    readonly property string state_: side.stateName
+    readonly property bool lyricsState: state_ === "ZeltoYTLyricsLoadSuccessState"
+    readonly property bool trackState: lyricsState || state_ === "ZeltoYTLyricsLoadFailureState"
+    readonly property var nowPlaying: Zelto.audio.lastNowPlaying
+
+    currentIndex: Zelto.player.currentIndex
+    playlist: state_ === "ZeltoPlayListLoadSuccessState" ? side.playlist : []
+    albumArtUrl: trackState ? (side.track ? side.track.albumArtUrl : "")
+                            : (nowPlaying ? nowPlaying.albumArtUrl : "")
+    lyrics: lyricsState ? lyricsView : null
+    onReorder: (from, to) => Zelto.playlist.moveTrack(from, to)
+
+    Component {
+        id: lyricsView
+        TimedLyrics {
+            text: root.side.lyricsText
+        }
+    }
+}

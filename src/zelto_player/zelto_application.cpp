@@ -1,0 +1,61 @@
+#include "zelto_application.h"
+
+#include "desktop/zelto_tray.h"
+#include "firebase_options.h"
+#include "injection_container.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/utils/logging.h"
+#include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
+#include "zelto_player/features/notification/domain/firebase_notification_impl.h"
+#include "zelto_services.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+ZeltoApplication::ZeltoApplication(InjectionContainer& container, QQmlApplicationEngine& engine,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_container(container)
+    , m_engine(engine) {}
+
+ZeltoApplication::~ZeltoApplication() = default;
+
+QCoro::Task<Outcome<void>> ZeltoApplication::start() {
+    ZeltoServices::install(&m_container);
+
+    ZeltoPlayerCubit* player = m_container.playerCubit();
+    m_tray = std::make_unique<ZeltoTray>([player] { player->pauseOrResume(); });
+
+    const Outcome<void> account = co_await m_container.firebaseAuth().initialize();
+    if (!account)
+        co_return platformError(QStringLiteral("The account could not be opened: ") +
+                                account.error().message);
+
+    const bool nativeFirebase = DefaultFirebaseOptions::isSupportedDevice();
+    FirebaseNotificationImpl permissions(m_container.messagingClient(), nativeFirebase);
+    const Outcome<void> push = co_await permissions.initialize();
+    if (!push)
+        co_return platformError(QStringLiteral("Push messages could not be set up: ") +
+                                push.error().message);
+    m_foregroundNotifications =
+        std::make_unique<FirebaseNotificationImpl>(m_container.messagingClient(), nativeFirebase);
+    m_foregroundNotifications->handleForegroundNotification();
+
+    // Qt 6.4 finds the statically linked QML modules only under this import path.
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_engine.load(QUrl(QStringLiteral("qrc:/ZeltoMusic/qml/Main.qml")));
+    m_window = m_engine.rootObjects().isEmpty()
+                   ? nullptr
+                   : qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
+    if (!m_window)
+        co_return platformError(QStringLiteral("The main window could not be loaded."));
+
+    if (m_tray->setUp(m_window)) {
+        ZeltoTray* tray = m_tray.get();
+        m_container.audioPlayer()->setTrayTooltipSink(
+            [tray](const QString& title) { tray->setToolTip(title); });
+    }
+    qCInfo(lcShell) << "started";
+    co_return Outcome<void>();
+}
