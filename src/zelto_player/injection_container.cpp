@@ -61,7 +61,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_audioEngine = std::make_unique<MpvAudioEngine>(engineOptions);
 
     m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(m_config.ytDlpPath);
-    m_ytPlayer = std::make_unique<YTPlayerImpl>(*m_youTubeClient);
+    m_ytPlayer = std::make_unique<YTPlayerImpl>(*m_youTubeClient, m_config.youtubeWatchPrefix,
+                                                m_config.youtubeThumbnailPrefix);
 
     m_reachability = new ReachabilityChecker(m_config.probeAddresses, m_config.probeIntervalMs,
                                              m_config.probeTimeoutMs, this);

@@ -107,6 +107,7 @@ FocusScope {
     Component {
         id: sideNavMore
         ZeltoMoreMenu {
+            objectName: "sideNavMore"
             iconName: "more_vertical"
             ZeltoMenuEntry {
                 iconName: "logout"
@@ -119,6 +120,7 @@ FocusScope {
     Component {
         id: playerMore
         ZeltoMoreMenu {
+            objectName: "playerMore"
             ZeltoMenuEntry {
                 iconName: "download"
                 text: "download mp3"

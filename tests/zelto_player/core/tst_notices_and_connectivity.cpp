@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 class TestNoticesAndConnectivity : public QObject {
@@ -60,6 +61,11 @@ private Q_SLOTS:
     void reachabilityReportsOnListenAndOnChange() {
         QTcpServer probeTarget;
         QVERIFY(probeTarget.listen(QHostAddress::LocalHost));
+        // Probes left unaccepted would fill the backlog and look like an outage.
+        connect(&probeTarget, &QTcpServer::newConnection, this, [&probeTarget] {
+            while (QTcpSocket* probe = probeTarget.nextPendingConnection())
+                probe->deleteLater();
+        });
         const QString address = QStringLiteral("127.0.0.1:%1").arg(probeTarget.serverPort());
 
         ReachabilityChecker checker({address}, /*intervalMs=*/50, /*timeoutMs=*/500);

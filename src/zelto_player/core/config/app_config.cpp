@@ -54,6 +54,8 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readText(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
     readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds);
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
+    readText(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
+    readText(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
     config.probeAddresses =
         file.value(QStringLiteral("network/probeAddresses"), config.probeAddresses).toStringList();
     readInt(file, "network/probeIntervalMs", config.probeIntervalMs);

@@ -28,6 +28,8 @@ struct AppConfig {
 
     // YouTube
     QString ytDlpPath{QStringLiteral("yt-dlp")};
+    QString youtubeWatchPrefix{QStringLiteral("https://www.youtube.com/watch?v=")};
+    QString youtubeThumbnailPrefix{QStringLiteral("https://i.ytimg.com/vi/")};
 
     // Reachability probe: "host:port" entries, any one reachable means connected.
     QStringList probeAddresses{QStringLiteral("1.1.1.1:53"), QStringLiteral("8.8.8.8:53"),

@@ -134,7 +134,8 @@ private Q_SLOTS:
         const QColor colour = m_player->colors().first().value<QColor>();
         QVERIFY2(qAbs(colour.blue() - coverBlue.blue()) < 10, qPrintable(colour.name()));
         QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
-        QCOMPARE(m_player->currentIndex(), 0); // play leaves the queue position alone
+        // Next and previous walk on from the played track's place in the queue.
+        QCOMPARE(m_player->currentIndex(), m_queue->getPlaylist().indexOf(m_tracks[1]));
     }
 
     void sameTrackTwicePublishesOnce() {

@@ -43,6 +43,8 @@ QCoro::Task<void> ZeltoPlayerCubit::playTrack(ZeltoMusicMetaDataModel track) {
     }
     const quint64 engineOp = ++m_engineOps;
     m_nowPlaying = track;
+    // A track tapped in a list becomes the queue position that next and previous walk from.
+    followCurrentTrack();
     const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
     if (engineOp != m_engineOps)
         co_return;

@@ -39,12 +39,7 @@ Flickable {
             checked: true
             // Always ticked: sign-in is remembered in any case.
             onToggled: checked = true
-            contentItem: Text {
-                leftPadding: parent.indicator.width + 6
-                text: "keep me logged in"
-                color: "white"
-                verticalAlignment: Text.AlignVCenter
-            }
+            text: "keep me logged in"
         }
         ZeltoIconButton {
             objectName: "loginSubmit"

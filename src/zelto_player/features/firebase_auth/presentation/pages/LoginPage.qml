@@ -52,28 +52,8 @@ Item {
                     Layout.fillWidth: true
                     currentIndex: panels.currentIndex
                     background: Rectangle { color: "transparent" }
-                    Repeater {
-                        model: ["login", "register"]
-                        TabButton {
-                            required property string modelData
-                            text: modelData
-                            contentItem: Text {
-                                text: parent.text
-                                color: "white"
-                                font.bold: parent.checked
-                                horizontalAlignment: Text.AlignHCenter
-                            }
-                            background: Rectangle {
-                                color: "transparent"
-                                Rectangle {
-                                    anchors.bottom: parent.bottom
-                                    width: parent.width
-                                    height: 2
-                                    color: parent.parent.checked ? "white" : "transparent"
-                                }
-                            }
-                        }
-                    }
+                    AuthTab { text: "login" }
+                    AuthTab { text: "register" }
                 }
 
                 SwipeView {

@@ -64,12 +64,7 @@ Flickable {
                 objectName: "autoCloudSync"
                 checked: root.settings.autoCloudSync
                 onToggled: root.settings.autoSyncCloud(checked)
-                contentItem: Text {
-                    leftPadding: parent.indicator.width + 6
-                    text: "auto sync music to cloud (premium)"
-                    color: "white"
-                    verticalAlignment: Text.AlignVCenter
-                }
+                text: "auto sync music to cloud (premium)"
             }
             Divider {}
             ZeltoIconButton {

@@ -1,0 +1,308 @@
+#include "app_driver.h"
+
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/firestore/loopback_firestore.h"
+#include "support/google/browser_url_launcher.h"
+#include "support/google/drive_test_server.h"
+#include "support/google/google_oauth_test_server.h"
+#include "support/qcoro_test.h"
+#include "support/test_env.h"
+#include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/injection_container.h"
+#include "zelto_player/zelto_application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
+Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int kWait = 20000;
+
+QByteArray captionsJson3() {
+    return R"({"events":[
+        {"tStartMs":0,"dDurationMs":1500,"segs":[{"utf8":"First Line Sung"}]},
+        {"tStartMs":1500,"dDurationMs":1500,"segs":[{"utf8":"second line"}]},
+        {"tStartMs":3000,"dDurationMs":1500,"segs":[{"utf8":"third line"}]}]})";
+}
+} // namespace
+
+// The whole application, built by its real composition root, against loopback peers: the
+// Firebase Auth emulator, a Firestore stand-in, Google's OAuth and Drive stand-ins, the yt-dlp
+// stand-in, real libmpv without a sound device and the real keyring; driven through its views.
+class TestAppFlow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_downloads;
+    std::unique_ptr<LoopbackFirestore> m_firestore;
+    std::unique_ptr<GoogleOAuthTestServer> m_oauth;
+    std::unique_ptr<DriveTestServer> m_drive;
+    std::unique_ptr<YtDlpStandIn> m_ytDlp;
+    QTcpServer m_probe;
+    quint16 m_probePort = 0;
+    std::unique_ptr<InjectionContainer> m_container;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    std::unique_ptr<ZeltoApplication> m_app;
+    std::unique_ptr<AppDriver> m_ui;
+    QStringList m_notices;
+    const QString m_fullName = QStringLiteral("Ada Listener");
+    const QString m_email =
+        QStringLiteral("app-%1@zelto.test").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString m_password = QStringLiteral("secret-pass-1");
+
+    QQuickItem* shown(const QString& name, QObject* scope = nullptr) {
+        QQuickItem* item = nullptr;
+        QTest::qWaitFor([&] { return (item = m_ui->find(name, scope)) != nullptr; }, kWait);
+        if (!item)
+            qWarning("not shown: %s", qPrintable(name));
+        return item;
+    }
+
+    QString desktopBarTitle() {
+        QQuickItem* bar = m_ui->find(QStringLiteral("desktopPlayerBar"));
+        QQuickItem* title = bar ? m_ui->find(QStringLiteral("titleLabel"), bar) : nullptr;
+        return title ? title->property("text").toString() : QString();
+    }
+
+    void signIn() {
+        QQuickItem* panel = shown(QStringLiteral("loginPanel"));
+        QVERIFY(panel);
+        m_ui->click(shown(QStringLiteral("tab:login")));
+        QTest::qWait(400); // the panels slide
+        m_ui->type(shown(QStringLiteral("field:email"), panel), m_email);
+        m_ui->type(shown(QStringLiteral("field:password"), panel), m_password);
+        m_ui->click(shown(QStringLiteral("loginSubmit"), panel));
+        QVERIFY2(shown(QStringLiteral("landingPage")),
+                 qPrintable(m_notices.join(QLatin1Char('|'))));
+    }
+
+    void expectRisingPosition() {
+        ZeltoAudioPlayerUsecaseImpl* audio = m_container->audioPlayer();
+        QTRY_VERIFY_WITH_TIMEOUT(audio->positionMs() > 0, kWait);
+        const qint64 first = audio->positionMs();
+        QTRY_VERIFY_WITH_TIMEOUT(audio->positionMs() > first + 300, kWait);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("FIREBASE_AUTH_EMULATOR_HOST"),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run the tests through scripts/test");
+        QVERIFY(m_dir.isValid());
+        m_downloads = m_dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(m_downloads));
+
+        m_firestore = std::make_unique<LoopbackFirestore>(QStringLiteral("demo-zelto"));
+        QVERIFY(m_firestore->start());
+        qputenv("FIRESTORE_EMULATOR_HOST", m_firestore->hostAndPort().toUtf8());
+
+        m_oauth = std::make_unique<GoogleOAuthTestServer>();
+        QVERIFY(m_oauth->listen());
+        m_drive = std::make_unique<DriveTestServer>(*m_oauth);
+        QVERIFY(m_drive->listen());
+        const QString folder = m_drive->addItem(
+            QStringLiteral("zelto-music"), QStringLiteral("application/vnd.google-apps.folder"));
+        m_drive->addItem(QStringLiteral("song.wav"), QStringLiteral("audio/wav"), folder,
+                         WavFixture::tone(30s));
+
+        m_ytDlp = std::make_unique<YtDlpStandIn>();
+        QVERIFY(m_ytDlp->isReady());
+        m_ytDlp->serveBuiltInCatalogue(WavFixture::tone(60s), captionsJson3());
+
+        QVERIFY(m_probe.listen(QHostAddress::LocalHost));
+        m_probePort = m_probe.serverPort();
+        // Probes that are never accepted would fill the backlog and look like an outage.
+        connect(&m_probe, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* probe = m_probe.nextPendingConnection())
+                probe->deleteLater();
+        });
+
+        AppConfig config;
+        config.firebaseApiKey = QStringLiteral("demo-key");
+        config.firebaseProjectId = QStringLiteral("demo-zelto");
+        config.applyEmulatorOverrides();
+        const OAuthClientConfig google = m_oauth->clientConfig();
+        config.googleClientId = google.clientId;
+        config.googleClientSecret = google.clientSecret;
+        config.googleAuthEndpoint = google.authorizationEndpoint;
+        config.googleTokenEndpoint = google.tokenEndpoint;
+        config.googleRevokeEndpoint = google.revokeEndpoint;
+        config.driveBase = m_drive->baseUrl();
+        config.ytDlpPath = YtDlpStandIn::program();
+        // Covers come from the loopback server too (which has none: the palette is empty).
+        config.youtubeThumbnailPrefix = m_ytDlp->server().url(QStringLiteral("/vi/")).toString();
+        config.probeAddresses = {QStringLiteral("127.0.0.1:%1").arg(m_probePort)};
+        config.probeIntervalMs = 200;
+        config.probeTimeoutMs = 500;
+        config.secureStorageService = TestEnv::uniqueStorageService(QStringLiteral("app"));
+
+        PlatformOverrides overrides;
+        overrides.urlLauncher = std::make_shared<BrowserUrlLauncher>(true);
+        overrides.nullAudioOutput = true;
+        overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
+        overrides.temporaryDirectory = m_downloads;
+
+        m_container = std::make_unique<InjectionContainer>(config, overrides);
+        connect(m_container->snackbar(), &ZeltoSnackbar::currentChanged, this, [this] {
+            if (m_container->snackbar()->isShowing())
+                m_notices << m_container->snackbar()->message();
+        });
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_app = std::make_unique<ZeltoApplication>(*m_container, *m_engine);
+        const Outcome<void> started = awaitTask(m_app->start(), 30000);
+        QVERIFY2(started, errorText(started).constData());
+        QVERIFY(m_app->window());
+        QQuickWindow* window = m_app->window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->resize(1500, 950);
+        QTRY_COMPARE(window->width(), 1500);
+        QTest::qWait(300); // let the new size reach the frame
+        m_ui = std::make_unique<AppDriver>(window);
+    }
+
+    void startsOnTheSignInScreen() {
+        QVERIFY(shown(QStringLiteral("loginPage")));
+        QVERIFY(!m_ui->isShown(QStringLiteral("landingPage")));
+        m_ui->screenshot(QStringLiteral("app-sign-in"));
+    }
+
+    void signUpThenSignIn() {
+        m_ui->click(shown(QStringLiteral("tab:register")));
+        QQuickItem* panel = shown(QStringLiteral("registerPanel"));
+        QVERIFY(panel);
+        QTest::qWait(400); // the panels slide
+        m_ui->type(shown(QStringLiteral("field:full name"), panel), m_fullName);
+        m_ui->type(shown(QStringLiteral("field:email"), panel), m_email);
+        m_ui->type(shown(QStringLiteral("field:password"), panel), m_password);
+        m_ui->click(shown(QStringLiteral("registerSubmit"), panel));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_notices.contains(QStringLiteral("created account successfully. you can login")),
+            kWait);
+        QVERIFY(m_ui->isShown(QStringLiteral("loginPage")));
+
+        signIn();
+        QQuickItem* name = shown(QStringLiteral("userName"));
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), m_fullName.toLower());
+        m_ui->screenshot(QStringLiteral("app-signed-in"));
+    }
+
+    void settingsShowTheFirstRunValues() {
+        m_ui->click(shown(QStringLiteral("navItem_settings")));
+        QQuickItem* folder = shown(QStringLiteral("downloadsFolder"));
+        QVERIFY(folder);
+        QCOMPARE(folder->property("text").toString(), m_downloads);
+        QCOMPARE(shown(QStringLiteral("driveAccessButton"))->property("label").toString(),
+                 QStringLiteral("authenticate google drive access"));
+        QCOMPARE(shown(QStringLiteral("autoCloudSync"))->property("checked").toBool(), false);
+    }
+
+    void searchPlayAndShowLyrics() {
+        m_ui->click(shown(QStringLiteral("navItem_stream")));
+        QVERIFY(shown(QStringLiteral("ytPlayerPage")));
+        m_ui->type(shown(QStringLiteral("searchField")), QStringLiteral("zelto tone"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ui->findAll(QStringLiteral("resultRow")).size(), 3, kWait);
+        QVERIFY(m_ui->isShown(QStringLiteral("resultHeading"))); // n + 1 rows
+
+        QQuickItem* first = m_ui->findAll(QStringLiteral("resultRow")).constFirst();
+        const QString title = first->property("title").toString();
+        m_ui->click(first);
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), title, kWait);
+        expectRisingPosition();
+
+        QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
+        m_ui->click(shown(QStringLiteral("lyricsButton"), bar));
+        QQuickItem* lyrics = shown(QStringLiteral("lyricsView"));
+        QVERIFY(lyrics);
+        QTRY_COMPARE_WITH_TIMEOUT(lyrics->property("lineCount").toInt(), 3, kWait);
+        m_ui->screenshot(QStringLiteral("app-playing-with-lyrics"));
+    }
+
+    void nextAndPrevious() {
+        QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
+        const QString before = desktopBarTitle();
+        m_ui->click(shown(QStringLiteral("nextButton"), bar));
+        QTRY_VERIFY_WITH_TIMEOUT(desktopBarTitle() != before && !desktopBarTitle().isEmpty(),
+                                 kWait);
+        m_ui->click(shown(QStringLiteral("previousButton"), bar));
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), before, kWait);
+    }
+
+    void pauseShowsThePlayIcon() {
+        QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
+        QQuickItem* button = shown(QStringLiteral("playPauseButton"), bar);
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("iconName").toString(), QStringLiteral("pause"),
+                                  kWait);
+        m_ui->click(button);
+        QTRY_COMPARE_WITH_TIMEOUT(button->property("iconName").toString(), QStringLiteral("play"),
+                                  kWait);
+        QVERIFY(!m_container->playerCubit()->property("isPlaying").toBool());
+    }
+
+    void downloadWritesTheFileWithBothNotices() {
+        const QString title = desktopBarTitle();
+        m_notices.clear();
+        m_ui->click(shown(QStringLiteral("playerMore")));
+        m_ui->click(shown(QStringLiteral("menuEntry:download mp3")));
+        const QString file = m_downloads + QLatin1Char('/') + title + QStringLiteral(".mp3");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_notices.contains(title + QStringLiteral(" download complete")),
+                                 kWait);
+        QVERIFY(m_notices.contains(title + QStringLiteral(" download started")));
+        QCOMPARE(QFileInfo(file).size(), WavFixture::tone(60s).size());
+    }
+
+    void cloudListsTheDriveFolderAndPlaysAnItem() {
+        m_ui->click(shown(QStringLiteral("navItem_cloud")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_ui->findAll(QStringLiteral("driveRow")).size(), 1, kWait);
+        QQuickItem* row = m_ui->find(QStringLiteral("driveRow"));
+        QCOMPARE(row->property("title").toString(), QStringLiteral("song.wav"));
+        m_ui->click(row);
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), QStringLiteral("song.wav"), kWait);
+        expectRisingPosition();
+    }
+
+    void theBannerFollowsTheConnection() {
+        QVERIFY(!m_ui->isShown(QStringLiteral("connectionBanner")));
+        m_probe.close();
+        QVERIFY(shown(QStringLiteral("connectionBanner")));
+        QVERIFY(m_probe.listen(QHostAddress::LocalHost, m_probePort));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ui->isShown(QStringLiteral("connectionBanner")), kWait);
+    }
+
+    void logoutThenSignInShowsThePageSelectedBefore() {
+        m_ui->click(shown(QStringLiteral("sideNavMore")));
+        m_ui->click(shown(QStringLiteral("menuEntry:logout")));
+        QVERIFY(shown(QStringLiteral("loginPage")));
+        QVERIFY(!m_ui->isShown(QStringLiteral("landingPage")));
+        signIn();
+        QVERIFY(shown(QStringLiteral("cloudPage")));
+    }
+
+    void cleanupTestCase() {
+        m_app.reset();
+        m_engine.reset();
+        m_container.reset();
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TestAppFlow test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_app_flow.moc"
