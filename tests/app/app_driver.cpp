@@ -44,12 +44,20 @@ bool AppDriver::isShown(const QString& objectName, QObject* scope) const {
 }
 
 void AppDriver::click(QQuickItem* item, Qt::MouseButton button) const {
+    if (!item) {
+        QTest::qFail("there is no item to click", __FILE__, __LINE__);
+        return;
+    }
     const QPoint centre =
         item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     QTest::mouseClick(m_window, button, Qt::NoModifier, centre);
 }
 
 void AppDriver::type(QQuickItem* field, const QString& text, bool submit) const {
+    if (!field) {
+        QTest::qFail("there is no field to type into", __FILE__, __LINE__);
+        return;
+    }
     click(field);
     // QTest types into widgets only; a window gets one key event per character.
     for (const QChar character : text)

@@ -69,7 +69,8 @@ class TestAppFlow : public QObject {
         QQuickItem* item = nullptr;
         QTest::qWaitFor([&] { return (item = m_ui->find(name, scope)) != nullptr; }, kWait);
         if (!item)
-            qWarning("not shown: %s", qPrintable(name));
+            qWarning("not shown: %s (see %s)", qPrintable(name),
+                     qPrintable(m_ui->screenshot(QStringLiteral("app-missing-") + name)));
         return item;
     }
 
@@ -294,9 +295,12 @@ private Q_SLOTS:
     }
 
     void cleanupTestCase() {
-        m_app.reset();
-        m_engine.reset();
-        m_container.reset();
+        m_app->window()->close();
+        // The services live as long as the process, as in the app: none is torn down while its
+        // work (keyring jobs, network replies) may still be in flight.
+        (void)m_container.release();
+        (void)m_engine.release();
+        (void)m_app.release();
     }
 };
 

@@ -1,5 +1,7 @@
 #include "serial_gate.h"
 
+#include <QTimer>
+
 bool SerialGate::Entry::await_ready() noexcept {
     if (gate.m_busy)
         return false;
@@ -12,8 +14,9 @@ void SerialGate::leave() {
         m_busy = false;
         return;
     }
-    // The gate stays busy: it passes straight to the oldest waiting step.
+    // The gate stays busy: it passes straight to the oldest waiting step. That step resumes from
+    // the event loop, not inside the teardown of the step that is leaving.
     const std::coroutine_handle<> next = m_waiting.front();
     m_waiting.pop_front();
-    next.resume();
+    QTimer::singleShot(0, &m_context, [next] { next.resume(); });
 }

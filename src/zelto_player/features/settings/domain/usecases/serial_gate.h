@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <coroutine>
 #include <deque>
 #include <utility>
@@ -38,6 +40,8 @@ public:
 private:
     void leave();
 
+    // Pending hand-overs die with the gate, so no step resumes into a destroyed owner.
+    QObject m_context;
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_waiting;
 };
