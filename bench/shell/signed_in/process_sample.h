@@ -1,0 +1,9 @@
+#pragma once
+
+// This process's resident memory and CPU time (all threads, children excluded).
+struct ProcessSample {
+    long long rssKb = 0;
+    double cpuSeconds = 0;
+
+    static ProcessSample now();
+};

@@ -1,0 +1,126 @@
+#include "process_sample.h"
+
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
+#include "zelto_player/injection_container.h"
+#include "zelto_player/zelto_application.h"
+
+#include <QApplication>
+#include <QCoroTimer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QUuid>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
+Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+QCoro::Task<bool> waitUntil(std::function<bool()> ready, std::chrono::milliseconds timeout) {
+    for (auto waited = 0ms; !ready(); waited += 100ms) {
+        if (waited >= timeout)
+            co_return false;
+        co_await QCoro::sleepFor(100ms);
+    }
+    co_return true;
+}
+
+[[noreturn]] void finish(int code, const char* failure = nullptr) {
+    if (failure)
+        std::fprintf(stderr, "zelto_bench_signed_in: %s\n", failure);
+    std::fflush(stdout);
+    // The services live as long as the process, as in the app: no teardown is measured.
+    std::_Exit(code);
+}
+
+// Signs an account up and in through the state holders the views use, idles, then plays the
+// first search result with the wide layout shown; prints key=value figures of this process.
+QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& application,
+                          int playSeconds) {
+    const Outcome<void> started = co_await application.start();
+    if (!started || !application.window())
+        finish(1, "the application did not start");
+    application.window()->resize(1500, 950);
+
+    QString notice;
+    QObject::connect(container.snackbar(), &ZeltoSnackbar::currentChanged, container.snackbar(),
+                     [&container, &notice] {
+                         if (container.snackbar()->isShowing())
+                             notice = container.snackbar()->message();
+                     });
+    const QString email =
+        QStringLiteral("bench-%1@zelto.test").arg(QUuid::createUuid().toString(QUuid::Id128));
+    const QString password = QStringLiteral("bench-pass-1");
+    FirebaseAuthCubit* auth = container.firebaseAuthCubit();
+    auth->registerUser(QStringLiteral("Bench Listener"), email, password);
+    if (!co_await waitUntil([&notice] { return !notice.isEmpty(); }, 20s))
+        finish(1, "signing up gave no answer");
+    if (notice != QLatin1String("created account successfully. you can login"))
+        finish(1, qPrintable(QStringLiteral("signing up failed: ") + notice));
+    auth->login(email, password);
+    if (!co_await waitUntil(
+            [auth] { return auth->stateName() == QLatin1String("FirebaseAuthSuccessState"); }, 20s))
+        finish(1, qPrintable(QStringLiteral("signing in failed: ") + notice));
+
+    co_await QCoro::sleepFor(5s);
+    std::printf("signed_in_idle_rss_kb=%lld\n", ProcessSample::now().rssKb);
+
+    YtPlayerCubit* search = container.ytPlayerCubit();
+    search->searchVideo(QStringLiteral("zelto tone"));
+    if (!co_await waitUntil([search] { return !search->results().isEmpty(); }, 20s))
+        finish(1, "the search found nothing");
+    const QVariantList results = search->results();
+    ZeltoPlayerCubit* player = container.playerCubit();
+    ZeltoAudioPlayerUsecaseImpl* audio = container.audioPlayer();
+    player->play(results.constFirst());
+    if (!co_await waitUntil([audio] { return audio->positionMs() > 0; }, 20s))
+        finish(1, "the track did not start");
+
+    const ProcessSample start = ProcessSample::now();
+    qint64 lastPosition = -1;
+    int stalledSeconds = 0;
+    qsizetype next = 1;
+    for (int second = 1; second <= playSeconds; ++second) {
+        co_await QCoro::sleepFor(1s);
+        // A soak outlasts the track: start the next result once playback has stopped.
+        stalledSeconds = audio->positionMs() == lastPosition ? stalledSeconds + 1 : 0;
+        if (stalledSeconds == 3) {
+            player->play(results.at(next++ % results.size()));
+            stalledSeconds = 0;
+        }
+        lastPosition = audio->positionMs();
+        if (second == 60 || second == playSeconds) {
+            const ProcessSample now = ProcessSample::now();
+            const char* label = second == 60 ? "playback_60s" : "playback_end";
+            std::printf("%s_rss_kb=%lld\n%s_cpu_s=%.3f\n%s_wall_s=%d\n", label, now.rssKb, label,
+                        now.cpuSeconds - start.cpuSeconds, label, second);
+            std::fflush(stdout);
+        }
+    }
+    finish(0);
+}
+} // namespace
+
+//   zelto_bench_signed_in [seconds of playback, default 60]
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zeltomusic"));
+    const int playSeconds = argc > 1 ? std::max(60, std::atoi(argv[1])) : 60;
+    PlatformOverrides overrides;
+    overrides.nullAudioOutput = true; // no sound device under xvfb: the same as mpv --ao=null
+    InjectionContainer container(AppConfig::load(), overrides);
+    QQmlApplicationEngine engine;
+    ZeltoApplication application(container, engine);
+    measure(container, application, playSeconds);
+    return QApplication::exec();
+}
