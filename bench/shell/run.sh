@@ -19,9 +19,10 @@ if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
         fi
         cmake --build --preset release -j "$(nproc)" --target "${targets[@]}"
     fi
-    # The OpenGL scene graph on a virtual display, with a session bus for the keyring.
+    # The OpenGL scene graph on a virtual display, with a session bus for the keyring. The display
+    # must not reset whenever its last client leaves, or the next program cannot connect.
     exec env ZELTO_BENCH_INSIDE=1 dbus-run-session -- \
-        xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+        xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "$0" "$@"
 fi
 
 repeats="${REPEATS:-5}"
