@@ -11,6 +11,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 #include "zelto_player/injection_container.h"
 #include "zelto_player/zelto_application.h"
 
@@ -235,6 +236,15 @@ private Q_SLOTS:
 
     void nextAndPrevious() {
         QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
+        const auto queuePosition = [this] {
+            return m_container->playerCubit()->property("currentIndex").toInt();
+        };
+        // Next wraps from the last entry to the first, where previous stops: start before the end.
+        if (queuePosition() == m_container->playlist()->getPlaylist().size() - 1) {
+            const QString last = desktopBarTitle();
+            m_ui->click(shown(QStringLiteral("previousButton"), bar));
+            QTRY_VERIFY_WITH_TIMEOUT(desktopBarTitle() != last, kWait);
+        }
         const QString before = desktopBarTitle();
         m_ui->click(shown(QStringLiteral("nextButton"), bar));
         QTRY_VERIFY_WITH_TIMEOUT(desktopBarTitle() != before && !desktopBarTitle().isEmpty(),

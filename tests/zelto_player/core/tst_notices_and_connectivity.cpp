@@ -32,9 +32,10 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 3, 3000);
         QCOMPARE(shown, (QStringList{QStringLiteral("info:one"), QStringLiteral("success:two"),
                                      QStringLiteral("failure:three")}));
-        // Each stays for its slide-in and shown time, then slides out before the next.
-        QVERIFY(shownAt[1] - shownAt[0] >= 250);
-        QVERIFY(shownAt[2] - shownAt[1] >= 250);
+        // Each stays for its slide-in and shown time (250 ms here), then slides out before the
+        // next; timers may fire up to 5% early.
+        QVERIFY(shownAt[1] - shownAt[0] >= 237);
+        QVERIFY(shownAt[2] - shownAt[1] >= 237);
         QTRY_VERIFY_WITH_TIMEOUT(!snackbar.isShowing(), 3000);
     }
 
