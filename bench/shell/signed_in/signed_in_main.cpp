@@ -16,6 +16,7 @@
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -86,6 +87,11 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     if (!co_await waitUntil([audio] { return audio->positionMs() > 0; }, 20s))
         finish(1, "the track did not start");
 
+    // Frames drawn while playing: a position tick should cost one frame, not a running animation.
+    std::atomic<int> frames = 0;
+    QObject::connect(
+        application.window(), &QQuickWindow::frameSwapped, application.window(),
+        [&frames] { ++frames; }, Qt::DirectConnection);
     const ProcessSample start = ProcessSample::now();
     qint64 lastPosition = -1;
     int stalledSeconds = 0;
@@ -102,11 +108,18 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
         if (second == 60 || second == playSeconds) {
             const ProcessSample now = ProcessSample::now();
             const char* label = second == 60 ? "playback_60s" : "playback_end";
-            std::printf("%s_rss_kb=%lld\n%s_cpu_s=%.3f\n%s_wall_s=%d\n", label, now.rssKb, label,
-                        now.cpuSeconds - start.cpuSeconds, label, second);
+            std::printf("%s_rss_kb=%lld\n%s_cpu_s=%.3f\n%s_wall_s=%d\n%s_frames=%d\n", label,
+                        now.rssKb, label, now.cpuSeconds - start.cpuSeconds, label, second, label,
+                        frames.load());
             std::fflush(stdout);
         }
     }
+    // The same playback with nothing on screen: what the views add to the CPU figure.
+    application.window()->hide();
+    const ProcessSample hidden = ProcessSample::now();
+    co_await QCoro::sleepFor(20s);
+    std::printf("playback_hidden_cpu_s_per_min=%.3f\n",
+                (ProcessSample::now().cpuSeconds - hidden.cpuSeconds) * 3);
     finish(0);
 }
 } // namespace
