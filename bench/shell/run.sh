@@ -126,7 +126,7 @@ JSON
         done
         seconds=60
         ((soak_seconds > seconds)) && seconds=$soak_seconds
-        echo "signed in: sign up, idle, then ${seconds} s of playback and 20 s hidden" >&2
+        echo "signed in: sign up, idle, then ${seconds} s of playback, 20 s on the home page, 20 s hidden" >&2
         if (source "$work/peers.env" && ZELTO_CONFIG="$work/signed-in.ini" \
             FIREBASE_AUTH_EMULATOR_HOST=127.0.0.1:9199 \
             "$bench/zelto_bench_signed_in" "$seconds" >"$work/signed-in.txt" 2>>"$work/programs.log"); then
@@ -163,12 +163,13 @@ if [[ -n "$signed_in" ]]; then
     row "RSS after 60 s of playback" "$(mb "$played")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
         "$(verdict "$played <= $floor_rss + 40960") ($(over "$played" "$floor_rss"))"
     if [[ -n "$mpv_cpu" ]]; then
-        row "CPU, 60 s of playback, wide layout" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.5x mpv" \
+        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.5x mpv" \
             "$(verdict "$cpu <= 1.5 * $mpv_cpu")"
     else
-        row "CPU, 60 s of playback, wide layout" "${cpu} s" "mpv not installed" "<= 1.5x mpv" "not compared"
+        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv not installed" "<= 1.5x mpv" "not compared"
     fi
     row "  frames drawn in those 60 s" "$(figure playback_60s_frames)" "-" "-" "-"
+    row "  CPU per minute, home page shown" "$(figure playback_home_cpu_s_per_min) s" "-" "-" "-"
     row "  CPU per minute, window hidden" "$(figure playback_hidden_cpu_s_per_min) s" "-" "-" "-"
     if ((soak_seconds > 60)); then
         soak=$(figure playback_end_rss_kb)

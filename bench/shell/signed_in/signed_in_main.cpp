@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QCoroTimer>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -34,6 +36,33 @@ QCoro::Task<bool> waitUntil(std::function<bool()> ready, std::chrono::millisecon
         co_await QCoro::sleepFor(100ms);
     }
     co_return true;
+}
+
+QQuickItem* findItem(QQuickItem* scope, const QString& objectName) {
+    if (scope->objectName() == objectName && scope->isVisible())
+        return scope;
+    for (QQuickItem* child : scope->childItems())
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+
+// Opens a page through its side navigation entry, as a click would.
+bool openPage(QQuickWindow* window, const QString& name) {
+    QQuickItem* entry = findItem(window->contentItem(), QStringLiteral("navItem_") + name);
+    if (!entry)
+        return false;
+    QTest::mouseClick(
+        window, Qt::LeftButton, {},
+        entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+    return true;
+}
+
+// CPU seconds per minute of this process over the next `span`.
+QCoro::Task<double> cpuPerMinute(std::chrono::seconds span) {
+    const ProcessSample before = ProcessSample::now();
+    co_await QCoro::sleepFor(span);
+    co_return (ProcessSample::now().cpuSeconds - before.cpuSeconds) * 60.0 / double(span.count());
 }
 
 [[noreturn]] void finish(int code, const char* failure = nullptr) {
@@ -83,6 +112,9 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     const QVariantList results = search->results();
     ZeltoPlayerCubit* player = container.playerCubit();
     ZeltoAudioPlayerUsecaseImpl* audio = container.audioPlayer();
+    // Played from the stream page, where its search result was tapped.
+    if (!openPage(application.window(), QStringLiteral("stream")))
+        finish(1, "the stream page has no navigation entry");
     player->play(results.constFirst());
     if (!co_await waitUntil([audio] { return audio->positionMs() > 0; }, 20s))
         finish(1, "the track did not start");
@@ -114,12 +146,12 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
             std::fflush(stdout);
         }
     }
-    // The same playback with nothing on screen: what the views add to the CPU figure.
+    // The same playback on the home page, then with nothing on screen: what the views add.
+    if (!openPage(application.window(), QStringLiteral("home")))
+        finish(1, "the home page has no navigation entry");
+    std::printf("playback_home_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
     application.window()->hide();
-    const ProcessSample hidden = ProcessSample::now();
-    co_await QCoro::sleepFor(20s);
-    std::printf("playback_hidden_cpu_s_per_min=%.3f\n",
-                (ProcessSample::now().cpuSeconds - hidden.cpuSeconds) * 3);
+    std::printf("playback_hidden_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
     finish(0);
 }
 } // namespace
