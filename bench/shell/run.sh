@@ -14,7 +14,7 @@ if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
         cmake --preset release >/dev/null
         targets=(zeltomusic zelto_bench_floor)
         # The signed-in pair exists when the test tree (its loopback peers) is configured.
-        if ninja -C "$build" -t targets all | grep -q '^zelto_bench_signed_in:'; then
+        if ninja -C "$build" -t targets all | grep -qE '(^|/)zelto_bench_signed_in: '; then
             targets+=(zelto_bench_peers zelto_bench_signed_in)
         fi
         cmake --build --preset release -j "$(nproc)" --target "${targets[@]}"
