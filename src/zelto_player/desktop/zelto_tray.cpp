@@ -6,8 +6,7 @@
 
 ZeltoTray::ZeltoTray(std::function<void()> pauseOrResume, QObject* parent)
     : QObject(parent)
-    , m_pauseOrResume(std::move(pauseOrResume))
-{
+    , m_pauseOrResume(std::move(pauseOrResume)) {
     m_icon.setIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/app_icon.ico")));
     m_menu.addAction(QStringLiteral("minimize"), this, &ZeltoTray::minimizeWindow);
     // "logout" only minimises: the account stays signed in.
@@ -23,13 +22,11 @@ ZeltoTray::ZeltoTray(std::function<void()> pauseOrResume, QObject* parent)
             });
 }
 
-ZeltoTray::~ZeltoTray()
-{
+ZeltoTray::~ZeltoTray() {
     m_icon.hide();
 }
 
-bool ZeltoTray::setUp(QWindow* window)
-{
+bool ZeltoTray::setUp(QWindow* window) {
     m_window = window;
     if (!QSystemTrayIcon::isSystemTrayAvailable()) {
         qCInfo(lcShell) << "no system tray on this desktop";
@@ -39,13 +36,11 @@ bool ZeltoTray::setUp(QWindow* window)
     return true;
 }
 
-void ZeltoTray::setToolTip(const QString& text)
-{
+void ZeltoTray::setToolTip(const QString& text) {
     m_icon.setToolTip(text);
 }
 
-void ZeltoTray::toggleWindow()
-{
+void ZeltoTray::toggleWindow() {
     if (!m_window)
         return;
     if (m_window->isVisible()) {
@@ -57,14 +52,12 @@ void ZeltoTray::toggleWindow()
     }
 }
 
-void ZeltoTray::minimizeWindow()
-{
+void ZeltoTray::minimizeWindow() {
     if (m_window)
         m_window->showMinimized();
 }
 
-void ZeltoTray::closeWindow()
-{
+void ZeltoTray::closeWindow() {
     if (m_window)
         m_window->close();
 }

@@ -11,8 +11,7 @@ class QWindow;
 
 // The tray icon with its menu: minimise, "logout" (also minimises), play/pause, exit.
 // A left click hides the window or shows it again.
-class ZeltoTray : public QObject
-{
+class ZeltoTray : public QObject {
     Q_OBJECT
 
 public:

@@ -170,11 +170,6 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         LoopbackHttpServer server;
         QVERIFY(server.listen());
-        // The server must see its connections close before it goes away.
-        const auto closeConnections = qScopeGuard([this] {
-            m_network.clearConnectionCache();
-            QTest::qWait(100);
-        });
         for (const QByteArray path : {"/v1/accounts:signInWithPassword", "/v1/accounts:signUp",
                                       "/v1/accounts:lookup", "/v1/token"})
             server.route("POST", path,
@@ -223,10 +218,6 @@ private Q_SLOTS:
         QFETCH(bool, signedOut);
         LoopbackHttpServer server;
         QVERIFY(server.listen());
-        const auto closeConnections = qScopeGuard([this] {
-            m_network.clearConnectionCache();
-            QTest::qWait(100);
-        });
         server.route("POST", "/v1/token", [status, error](const HttpRequest&) {
             return HttpResponse::json(R"({"error":)" + error + "}", status);
         });

@@ -46,8 +46,6 @@ private Q_SLOTS:
     }
 
     void cleanup() {
-        // The loopback servers must outlive their connections, which close as the clients go.
-        QTest::qWait(100);
         m_api.reset();
         m_server.reset();
     }

@@ -16,9 +16,6 @@ YtDlpStandIn::YtDlpStandIn() {
 }
 
 YtDlpStandIn::~YtDlpStandIn() {
-    // LoopbackHttpServer crashes when a connection is still open as it is destroyed; give the
-    // client's closed connections time to reach it (destroy the client first).
-    QTest::qWait(30);
     for (const char* variable : kVariables)
         qunsetenv(variable);
 }

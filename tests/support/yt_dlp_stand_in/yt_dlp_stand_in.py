@@ -76,10 +76,10 @@ def fail(message, code=1):
     sys.exit(code)
 
 
-def address_of(base, spec):
-    if "url" in spec:
-        return spec["url"]
-    return base + spec.get("path", "")
+def address_of(base, listed):
+    if "url" in listed:
+        return listed["url"]
+    return base + listed.get("path", "")
 
 
 def thumbnails(video_id):
@@ -130,37 +130,37 @@ def search_page(catalogue, target):
     }
 
 
-def format_entry(base, spec):
-    audio_only = spec.get("vcodec") == "none"
+def format_entry(base, listed):
+    audio_only = listed.get("vcodec") == "none"
     entry = {
-        "format_id": spec.get("id", "251"), "format_note": "medium", "ext": spec.get("ext", "webm"),
-        "protocol": "https", "acodec": spec.get("acodec", "opus"), "vcodec": spec.get("vcodec", "none"),
-        "url": address_of(base, spec), "width": None, "height": None, "fps": None,
-        "audio_channels": 2, "quality": 3.0, "has_drm": False, "tbr": spec.get("tbr"),
-        "filesize": spec.get("filesize"), "asr": 48000, "source_preference": -1,
+        "format_id": listed.get("id", "251"), "format_note": "medium", "ext": listed.get("ext", "webm"),
+        "protocol": "https", "acodec": listed.get("acodec", "opus"), "vcodec": listed.get("vcodec", "none"),
+        "url": address_of(base, listed), "width": None, "height": None, "fps": None,
+        "audio_channels": 2, "quality": 3.0, "has_drm": False, "tbr": listed.get("tbr"),
+        "filesize": listed.get("filesize"), "asr": 48000, "source_preference": -1,
         "language": None, "language_preference": -1, "preference": None,
         "dynamic_range": None, "downloader_options": {"http_chunk_size": 10485760},
-        "audio_ext": spec.get("ext", "webm"), "video_ext": "none" if audio_only else spec.get("ext"),
-        "vbr": 0 if audio_only else spec.get("tbr"),
+        "audio_ext": listed.get("ext", "webm"), "video_ext": "none" if audio_only else listed.get("ext"),
+        "vbr": 0 if audio_only else listed.get("tbr"),
         "resolution": "audio only" if audio_only else "640x360", "aspect_ratio": None,
         "http_headers": {"User-Agent": "Mozilla/5.0", "Accept": "*/*",
                          "Accept-Language": "en-us,en;q=0.5", "Sec-Fetch-Mode": "navigate"},
-        "format": "%s - %s" % (spec.get("id", "251"), "audio only (medium)" if audio_only else "640x360"),
+        "format": "%s - %s" % (listed.get("id", "251"), "audio only (medium)" if audio_only else "640x360"),
     }
     if audio_only:
-        entry["abr"] = spec.get("abr")
-    if spec.get("filesize_approx") is not None:
-        entry["filesize_approx"] = spec["filesize_approx"]
+        entry["abr"] = listed.get("abr")
+    if listed.get("filesize_approx") is not None:
+        entry["filesize_approx"] = listed["filesize_approx"]
     return entry
 
 
 def caption_languages(base, tracks):
     languages = {}
-    for code, spec in tracks.items():
-        separator = "&" if "?" in spec.get("path", "") else "?"
-        languages[code] = [{"ext": ext, "url": base + spec.get("path", "") + separator + "fmt=" + ext,
-                            "name": spec.get("name")}
-                           for ext in spec.get("exts", SUBTITLE_EXTS)]
+    for code, listed in tracks.items():
+        separator = "&" if "?" in listed.get("path", "") else "?"
+        languages[code] = [{"ext": ext, "url": base + listed.get("path", "") + separator + "fmt=" + ext,
+                            "name": listed.get("name")}
+                           for ext in listed.get("exts", SUBTITLE_EXTS)]
     return languages
 
 
@@ -175,7 +175,7 @@ def video_info(catalogue, base, target):
     if "print" in video:
         sys.stdout.write(video["print"])
         sys.exit(0)
-    formats = [format_entry(base, spec) for spec in video.get("formats", [])]
+    formats = [format_entry(base, listed) for listed in video.get("formats", [])]
     duration = video.get("duration")
     return {
         "id": video_id, "title": video.get("title"), "formats": formats,

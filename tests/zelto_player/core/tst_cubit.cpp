@@ -46,8 +46,7 @@ private Q_SLOTS:
         QVERIFY(cubit.is<Counting>());
     }
 
-    void pageCubitEmitsHomePageStateWhateverTheName()
-    {
+    void pageCubitEmitsHomePageStateWhateverTheName() {
         PageCubit pages;
         QSignalSpy changes(&pages, &CubitBase::stateChanged);
         QCOMPARE(pages.stateName(), QStringLiteral("PageInitial"));

@@ -13,18 +13,14 @@ struct HomePageState {
 using PageState = std::variant<PageInitial, HomePageState>;
 
 // Navigation state holder; the main layout keeps the selected page itself.
-class PageCubit : public Cubit<PageState>
-{
+class PageCubit : public Cubit<PageState> {
     Q_OBJECT
 
 public:
     explicit PageCubit(QObject* parent = nullptr)
-        : Cubit(PageInitial{}, parent)
-    {
-    }
+        : Cubit(PageInitial{}, parent) {}
 
-    Q_INVOKABLE void call(const QString& pageName)
-    {
+    Q_INVOKABLE void call(const QString& pageName) {
         Q_UNUSED(pageName)
         emitState(HomePageState{});
     }

@@ -103,12 +103,6 @@ private Q_SLOTS:
         m_longFile = WavFixture::writeTone(m_dir.path(), QStringLiteral("long.wav"), 4000ms);
     }
 
-    // Closes the cover loader's kept-alive connections while the server still runs.
-    void cleanupTestCase() {
-        m_player.reset();
-        QTest::qWait(100);
-    }
-
     void init() {
         m_player.reset();
         m_side.reset();

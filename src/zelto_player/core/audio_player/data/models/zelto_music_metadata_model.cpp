@@ -31,13 +31,11 @@ size_t qHash(const ZeltoMusicMetaDataModel& track, size_t seed) noexcept {
                       track.rating(), static_cast<int>(track.source()));
 }
 
-qint64 ZeltoMusicMetaDataModel::durationMs() const
-{
+qint64 ZeltoMusicMetaDataModel::durationMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_duration).count();
 }
 
-qint64 ZeltoMusicMetaDataModel::durationSeconds() const
-{
+qint64 ZeltoMusicMetaDataModel::durationSeconds() const {
     return std::chrono::duration_cast<std::chrono::seconds>(m_duration).count();
 }
 
