@@ -143,6 +143,7 @@ private Q_SLOTS:
             });
             QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("curl.bin"))).size(), kStreamBytes);
         }
+        qInfo() << "each run (ms): ours" << ours << "curl" << curl;
         const double mib = kStreamBytes / 1048576.0;
         const double oursRate = mib / (median(ours) / 1000);
         const double curlRate = mib / (median(curl) / 1000);

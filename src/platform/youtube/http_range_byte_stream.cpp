@@ -9,6 +9,8 @@
 namespace {
 // No byte for this long means the connection has stalled.
 constexpr int kStallTimeoutMs = 30000;
+// Small enough to stay in the processor's cache between the read and the reader's write.
+constexpr qint64 kChunkBytes = 256 * 1024;
 
 struct ContentRange {
     qint64 first = -1;
@@ -129,10 +131,16 @@ QCoro::Task<Outcome<YouTubeChunk>> HttpRangeByteStream::next() {
             startRange(requestRange(m_offset), m_offset);
         if (auto accepted = acceptHeaders(); !accepted)
             co_return std::unexpected(accepted.error());
-        if (m_reply->bytesAvailable() > 0) {
-            QByteArray chunk = m_reply->readAll();
-            m_offset += chunk.size();
-            co_return YouTubeChunk{std::move(chunk)};
+        if (const qint64 available = m_reply->bytesAvailable(); available > 0) {
+            // The buffer is handed out shared; once the reader has let go of the last chunk,
+            // resizing it reuses the same memory instead of allocating afresh.
+            m_buffer.resize(std::min(available, kChunkBytes));
+            const qint64 read = m_reply->read(m_buffer.data(), m_buffer.size());
+            if (read <= 0)
+                co_return fail(QStringLiteral("The audio stream could not be read."));
+            m_buffer.truncate(read);
+            m_offset += read;
+            co_return YouTubeChunk{m_buffer};
         }
         if (m_reply->isFinished()) {
             if (auto finished = finishRange(); !finished)

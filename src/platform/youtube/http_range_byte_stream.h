@@ -2,6 +2,7 @@
 
 #include "youtube_byte_stream.h"
 
+#include <QByteArray>
 #include <QNetworkReply>
 #include <QUrl>
 
@@ -56,6 +57,7 @@ private:
     bool m_wholeBody = false; // the server ignored the range and sends everything at once
     bool m_ended = false;
     std::optional<PlatformError> m_error; // once broken, every later next() reports it
+    QByteArray m_buffer;                  // the last chunk handed out
     Reply m_reply;
     Reply m_nextReply; // the following range, already asked for
     std::coroutine_handle<> m_waiting;

@@ -135,6 +135,8 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_downloads->path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{fileName});
         QCOMPARE(fileContent(m_downloads->filePath(fileName)), m_audio);
+        // Written under an owner-only temporary name, the finished file is readable as usual.
+        QVERIFY(QFileInfo(m_downloads->filePath(fileName)).permissions() & QFile::ReadOther);
     }
 
     void downloadOverwritesAnEarlierFile() {

@@ -1,10 +1,10 @@
 #include "yt_player_use_case_impl.h"
 
 #include "zelto_player/core/utils/logging.h"
+#include "zelto_player/core/utils/replacing_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <chrono>
 
@@ -73,8 +73,9 @@ YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track) {
     // The bytes go to a temporary file beside the target, which replaces the target only once
     // the stream has ended whole: a broken download leaves no truncated file behind and keeps
     // an earlier file of that name.
-    QSaveFile file(QDir(*folder).filePath(fileBaseName(track.title()) + QStringLiteral(".mp3")));
-    if (!file.open(QIODevice::WriteOnly))
+    ReplacingFile file(
+        QDir(*folder).filePath(fileBaseName(track.title()) + QStringLiteral(".mp3")));
+    if (!file.open())
         co_return downloadFailed(file.errorString());
     for (;;) {
         const Outcome<YouTubeChunk> chunk = co_await stream->stream->next();
@@ -82,7 +83,7 @@ YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track) {
             co_return downloadFailed(chunk.error().message);
         if (chunk->isEnd())
             break;
-        if (file.write(chunk->bytes) != chunk->bytes.size())
+        if (!file.write(chunk->bytes))
             co_return downloadFailed(file.errorString());
     }
     if (!file.commit())
