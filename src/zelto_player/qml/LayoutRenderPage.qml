@@ -76,7 +76,7 @@ FocusScope {
                     readonly property var track: root.player.track
                     albumArt: track ? track.albumArtUrl : ""
                     title: track ? track.title : ""
-                    position: Zelto.audio.positionMs
+                    position: Zelto.audio.wholeSecondPositionMs
                     duration: track ? track.durationMs : 0
                     playing: root.player.isPlaying
                     loopOn: root.player.isLoop

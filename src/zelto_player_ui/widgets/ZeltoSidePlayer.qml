@@ -77,7 +77,7 @@ Rectangle {
             sourceComponent: root.lyrics
         }
 
-        ListView {
+        ZeltoListView {
             id: list
             objectName: "upNextList"
             anchors.fill: parent

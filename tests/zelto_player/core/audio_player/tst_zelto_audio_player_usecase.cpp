@@ -179,6 +179,26 @@ private Q_SLOTS:
         QVERIFY(positions.wait(2000));
     }
 
+    // Time labels follow the whole-second position: it moves once a second, always to the
+    // latest position cut to whole seconds, and back again after a seek.
+    void wholeSecondPositionMovesOncePerSecond() {
+        QSignalSpy positions(m_service.get(), &ZeltoAudioPlayerUsecase::currentPosition);
+        QList<qint64> seconds;
+        QObject listener;
+        connect(
+            m_service.get(), &ZeltoAudioPlayerUsecase::wholeSecondPositionChanged, &listener, [&] {
+                QCOMPARE(m_service->wholeSecondPositionMs(), m_service->positionMs() / 1000 * 1000);
+                seconds << m_service->wholeSecondPositionMs();
+            });
+        QVERIFY(awaitTask(
+            m_service->play(makeTrack(QStringLiteral("long"), ZeltoMusicSource::local, m_long))));
+        QTRY_VERIFY_WITH_TIMEOUT(seconds.contains(2000), 5000);
+        QCOMPARE(seconds, (QList<qint64>{1000, 2000}));
+        QVERIFY(positions.size() > 2 * seconds.size());
+        awaitTask(m_service->seek(0ms));
+        QTRY_COMPARE(seconds.last(), 0);
+    }
+
     // A lookup that finishes after a later request gives way to it.
     void laterRequestWinsOverSlowLookup() {
         m_youtube.delay = 300ms;

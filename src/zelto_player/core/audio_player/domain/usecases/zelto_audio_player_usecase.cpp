@@ -10,3 +10,12 @@ void ZeltoAudioPlayerUsecase::playTrack(const QVariant& track) {
     if (const auto value = trackFromVariant(track))
         play(*value);
 }
+
+void ZeltoAudioPlayerUsecase::publishPosition(qint64 positionMs) {
+    Q_EMIT currentPosition(positionMs);
+    const qint64 wholeSeconds = positionMs / 1000 * 1000;
+    if (wholeSeconds == m_wholeSecondPositionMs)
+        return;
+    m_wholeSecondPositionMs = wholeSeconds;
+    Q_EMIT wholeSecondPositionChanged();
+}

@@ -14,6 +14,10 @@
 class ZeltoAudioPlayerUsecase : public QObject {
     Q_OBJECT
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY currentPosition)
+    // The position cut to whole seconds, announced only when it changes: time labels and bars
+    // follow it and redraw once a second instead of at every position event.
+    Q_PROPERTY(
+        qint64 wholeSecondPositionMs READ wholeSecondPositionMs NOTIFY wholeSecondPositionChanged)
     // For views that appear after a track started; C++ subscribers only get later tracks.
     Q_PROPERTY(QVariant lastNowPlaying READ lastNowPlaying NOTIFY lastNowPlayingChanged)
 
@@ -27,6 +31,7 @@ public:
     virtual QCoro::Task<void> seek(std::chrono::milliseconds position) = 0;
     virtual ZeltoPlayerState playerState() const = 0;
     virtual qint64 positionMs() const = 0;
+    qint64 wholeSecondPositionMs() const { return m_wholeSecondPositionMs; }
     virtual QVariant lastNowPlaying() const = 0;
 
     Q_INVOKABLE void seekMs(qint64 ms);
@@ -34,7 +39,15 @@ public:
 
 Q_SIGNALS:
     void currentPosition(qint64 positionMs);
+    void wholeSecondPositionChanged();
     void nowPlaying(const ZeltoMusicMetaDataModel& track);
     void lastNowPlayingChanged();
     void onPlayerComplete();
+
+protected:
+    // Announces a position event, and the whole-second position when that moved.
+    void publishPosition(qint64 positionMs);
+
+private:
+    qint64 m_wholeSecondPositionMs = 0;
 };

@@ -30,7 +30,7 @@ ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine,
     , m_driveMedia(driveMedia) {
     connect(&m_engine, &AudioEngine::positionChanged, this, [this](qint64 positionMs) {
         m_positionMs = positionMs;
-        Q_EMIT currentPosition(positionMs);
+        publishPosition(positionMs);
     });
     connect(&m_engine, &AudioEngine::trackCompleted, this, [this](const QString& playerId) {
         if (playerId == m_engine.playerId())

@@ -108,7 +108,7 @@ Rectangle {
             ZeltoSlider {
                 width: column.width
                 visible: position !== undefined
-                position: Zelto.audio.positionMs > 0 ? Zelto.audio.positionMs : undefined
+                position: Zelto.audio.positionMs > 0 ? Zelto.audio.wholeSecondPositionMs : undefined
                 duration: root.track ? root.track.durationMs : 0
                 onChanged: value => Zelto.audio.seekMs(Math.round(value))
             }
@@ -119,7 +119,7 @@ Rectangle {
                 Text {
                     id: elapsed
                     objectName: "nowPlayingElapsed"
-                    text: ZeltoTime.formatedMs(Zelto.audio.positionMs)
+                    text: ZeltoTime.formatedMs(Zelto.audio.wholeSecondPositionMs)
                     color: "white"
                 }
                 Text {

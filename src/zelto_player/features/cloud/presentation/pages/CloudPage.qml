@@ -34,7 +34,7 @@ Item {
         }
     }
 
-    ListView {
+    ZeltoListView {
         id: list
         objectName: "driveList"
         anchors.top: header.bottom

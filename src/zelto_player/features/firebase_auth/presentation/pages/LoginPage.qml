@@ -68,13 +68,11 @@ Item {
             }
         }
 
-        Image {
+        SideArt {
             objectName: "loginSideImage"
             visible: root.wide
             width: root.width - column.width
             height: root.height
-            source: "qrc:/ZeltoMusic/assets/images/login-side.png"
-            fillMode: Image.PreserveAspectCrop
         }
     }
 }

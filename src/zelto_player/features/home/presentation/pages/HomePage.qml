@@ -93,7 +93,7 @@ Flickable {
             }
         }
 
-        ListView {
+        ZeltoListView {
             id: moodStrip
             objectName: "moodStrip"
             width: parent.width

@@ -4,7 +4,7 @@ import zelto_player_ui
 import ZeltoMusic
 
 // The playlist drawer: a floating cover header and fifty placeholder entries.
-ListView {
+ZeltoListView {
     id: root
     objectName: "playListPage"
 
@@ -21,11 +21,9 @@ ListView {
         width: root.width
         height: root.windowHeight / 3 + 50
         z: 2
-        Image {
+        SideArt {
             width: root.Window.width
             height: root.windowHeight / 3
-            source: "qrc:/ZeltoMusic/assets/images/login-side.png"
-            fillMode: Image.PreserveAspectCrop
             Rectangle {
                 anchors.fill: parent
                 gradient: Gradient {

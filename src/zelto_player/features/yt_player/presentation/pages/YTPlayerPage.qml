@@ -27,7 +27,7 @@ Item {
             onSubmitted: text => root.yt.searchVideo(text)
         }
 
-        ListView {
+        ZeltoListView {
             objectName: "tabStrip"
             width: parent.width
             height: 30
@@ -67,7 +67,7 @@ Item {
             text: "search video"
             color: "white"
         }
-        ListView {
+        ZeltoListView {
             id: list
             objectName: "resultList"
             anchors.fill: parent
