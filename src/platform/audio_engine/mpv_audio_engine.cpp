@@ -1,5 +1,7 @@
 #include "mpv_audio_engine.h"
 
+#include "mpv_library.h"
+
 #include "zelto_player/core/utils/logging.h"
 
 #include <QCoroSignal>
@@ -14,10 +16,9 @@ namespace {
 
 constexpr uint64_t timePosReply = 1;
 
-void setOption(mpv_handle* mpv, const char* name, const char* value) {
-    if (const int rc = mpv_set_option_string(mpv, name, value); rc < 0)
-        qCWarning(lcPlayback) << "audio engine option" << name
-                              << "refused:" << mpv_error_string(rc);
+void setOption(const MpvLibrary& api, mpv_handle* mpv, const char* name, const char* value) {
+    if (const int rc = api.setOptionString(mpv, name, value); rc < 0)
+        qCWarning(lcPlayback) << "audio engine option" << name << "refused:" << api.errorString(rc);
 }
 
 bool isSafeHeaderText(const QByteArray& text) {
@@ -32,39 +33,47 @@ MpvAudioEngine::MpvAudioEngine(QObject* parent)
 MpvAudioEngine::MpvAudioEngine(Options options, QObject* parent)
     : AudioEngine(parent)
     , m_options(options)
-    , m_mpv(mpv_create())
-    , m_playerId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    , m_playerId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+
+bool MpvAudioEngine::start() {
+    if (m_mpv)
+        return true;
+    m_api = MpvLibrary::load();
+    if (!m_api)
+        return false;
+    m_mpv = m_api->create();
     if (!m_mpv) {
         qCWarning(lcPlayback) << "audio engine could not be created";
-        m_state = AudioEngineState::disposed;
-        return;
+        return false;
     }
-    setOption(m_mpv, "config", "no");
-    setOption(m_mpv, "terminal", "no");
+    const auto set = [this](const char* name, const char* value) {
+        setOption(*m_api, m_mpv, name, value);
+    };
+    set("config", "no");
+    set("terminal", "no");
     // No built-in scripts: a player without a screen needs none, and their Lua runtime
     // corrupts the heap when several players live in one process.
-    setOption(m_mpv, "load-scripts", "no");
-    setOption(m_mpv, "osc", "no");
-    setOption(m_mpv, "load-stats-overlay", "no");
-    setOption(m_mpv, "load-osd-console", "no");
-    setOption(m_mpv, "load-auto-profiles", "no");
+    set("load-scripts", "no");
+    set("osc", "no");
+    set("load-stats-overlay", "no");
+    set("load-osd-console", "no");
+    set("load-auto-profiles", "no");
     // Sources are direct addresses; never let the player run an extractor on its own.
-    setOption(m_mpv, "ytdl", "no");
-    setOption(m_mpv, "idle", "yes");
-    setOption(m_mpv, "keep-open", "no");
-    setOption(m_mpv, "vid", "no");
-    setOption(m_mpv, "audio-display", "no");
+    set("ytdl", "no");
+    set("idle", "yes");
+    set("keep-open", "no");
+    set("vid", "no");
+    set("audio-display", "no");
     if (m_options.nullAudioOutput)
-        setOption(m_mpv, "ao", "null");
-    if (const int rc = mpv_initialize(m_mpv); rc < 0) {
-        qCWarning(lcPlayback) << "audio engine failed to start:" << mpv_error_string(rc);
-        mpv_terminate_destroy(m_mpv);
+        set("ao", "null");
+    if (const int rc = m_api->initialize(m_mpv); rc < 0) {
+        qCWarning(lcPlayback) << "audio engine failed to start:" << m_api->errorString(rc);
+        m_api->terminateDestroy(m_mpv);
         m_mpv = nullptr;
-        m_state = AudioEngineState::disposed;
-        return;
+        return false;
     }
-    mpv_observe_property(m_mpv, timePosReply, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_set_wakeup_callback(
+    m_api->observeProperty(m_mpv, timePosReply, "time-pos", MPV_FORMAT_DOUBLE);
+    m_api->setWakeupCallback(
         m_mpv,
         [](void* context) {
             auto* engine = static_cast<MpvAudioEngine*>(context);
@@ -72,6 +81,7 @@ MpvAudioEngine::MpvAudioEngine(Options options, QObject* parent)
                 engine, [engine] { engine->drainEvents(); }, Qt::QueuedConnection);
         },
         this);
+    return true;
 }
 
 MpvAudioEngine::~MpvAudioEngine() {
@@ -79,11 +89,13 @@ MpvAudioEngine::~MpvAudioEngine() {
 }
 
 void MpvAudioEngine::dispose() {
-    if (!m_mpv)
+    if (m_state == AudioEngineState::disposed)
         return;
-    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
-    mpv_terminate_destroy(m_mpv);
-    m_mpv = nullptr;
+    if (m_mpv) {
+        m_api->setWakeupCallback(m_mpv, nullptr, nullptr);
+        m_api->terminateDestroy(m_mpv);
+        m_mpv = nullptr;
+    }
     m_entryId = -1;
     setState(AudioEngineState::disposed);
     settleLoad(std::nullopt);
@@ -110,17 +122,19 @@ Outcome<void> MpvAudioEngine::setHeaders(const MediaRequest& request) {
     node.format = MPV_FORMAT_NODE_ARRAY;
     node.u.list = &list;
     // Replaced whenever they change, so headers meant for one source never reach another.
-    if (const int rc = mpv_set_property(m_mpv, "http-header-fields", MPV_FORMAT_NODE, &node);
+    if (const int rc = m_api->setProperty(m_mpv, "http-header-fields", MPV_FORMAT_NODE, &node);
         rc < 0)
         return platformError(QStringLiteral("The audio player refused the request headers: ") %
-                             QString::fromUtf8(mpv_error_string(rc)));
+                             QString::fromUtf8(m_api->errorString(rc)));
     m_headerLines = std::move(lines);
     return {};
 }
 
 Outcome<void> MpvAudioEngine::play(const MediaRequest& request) {
-    if (!m_mpv)
+    if (m_state == AudioEngineState::disposed)
         return platformError(QStringLiteral("The audio player has been released."));
+    if (!start())
+        return platformError(QStringLiteral("The audio player could not be started."));
     if (!request.url.isValid() || request.url.isEmpty())
         return platformError(QStringLiteral("The audio source address is not valid."));
     if (auto headers = setHeaders(request); !headers)
@@ -130,14 +144,14 @@ Outcome<void> MpvAudioEngine::play(const MediaRequest& request) {
                                   ? request.url.toLocalFile().toUtf8()
                                   : request.url.toString(QUrl::FullyEncoded).toUtf8();
     if (m_pauseSet) {
-        mpv_set_property_string(m_mpv, "pause", "no");
+        m_api->setPropertyString(m_mpv, "pause", "no");
         m_pauseSet = false;
     }
     const char* args[] = {"loadfile", target.constData(), "replace", nullptr};
     mpv_node result;
-    if (const int rc = mpv_command_ret(m_mpv, args, &result); rc < 0)
+    if (const int rc = m_api->commandRet(m_mpv, args, &result); rc < 0)
         return platformError(QStringLiteral("The audio player refused the source: ") %
-                             QString::fromUtf8(mpv_error_string(rc)));
+                             QString::fromUtf8(m_api->errorString(rc)));
     int64_t entryId = -1;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         for (int i = 0; i < result.u.list->num; ++i) {
@@ -146,7 +160,7 @@ Outcome<void> MpvAudioEngine::play(const MediaRequest& request) {
                 entryId = result.u.list->values[i].u.int64;
         }
     }
-    mpv_free_node_contents(&result);
+    m_api->freeNodeContents(&result);
 
     m_entryId = entryId;
     m_loadSettled = false;
@@ -168,7 +182,7 @@ QCoro::Task<std::optional<std::chrono::microseconds>> MpvAudioEngine::duration()
 QCoro::Task<void> MpvAudioEngine::pause() {
     if (!m_mpv || m_state != AudioEngineState::playing)
         co_return;
-    mpv_set_property_string(m_mpv, "pause", "yes");
+    m_api->setPropertyString(m_mpv, "pause", "yes");
     m_pauseSet = true;
     setState(AudioEngineState::paused);
 }
@@ -176,7 +190,7 @@ QCoro::Task<void> MpvAudioEngine::pause() {
 QCoro::Task<void> MpvAudioEngine::resume() {
     if (!m_mpv || m_state != AudioEngineState::paused)
         co_return;
-    mpv_set_property_string(m_mpv, "pause", "no");
+    m_api->setPropertyString(m_mpv, "pause", "no");
     m_pauseSet = false;
     setState(AudioEngineState::playing);
 }
@@ -185,7 +199,7 @@ QCoro::Task<void> MpvAudioEngine::stop() {
     if (!m_mpv)
         co_return;
     const char* args[] = {"stop", nullptr};
-    mpv_command(m_mpv, args);
+    m_api->command(m_mpv, args);
     m_entryId = -1;
     settleLoad(std::nullopt);
     setState(AudioEngineState::stopped);
@@ -196,15 +210,15 @@ QCoro::Task<void> MpvAudioEngine::seek(std::chrono::milliseconds position) {
         co_return;
     const QByteArray seconds = QByteArray::number(double(position.count()) / 1000.0, 'f', 3);
     const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
-    if (const int rc = mpv_command(m_mpv, args); rc < 0)
-        qCWarning(lcPlayback) << "seek refused:" << mpv_error_string(rc);
+    if (const int rc = m_api->command(m_mpv, args); rc < 0)
+        qCWarning(lcPlayback) << "seek refused:" << m_api->errorString(rc);
     // The next position reports the new place at once.
     m_sinceLastPosition.invalidate();
 }
 
 void MpvAudioEngine::drainEvents() {
     while (m_mpv) {
-        const mpv_event* event = mpv_wait_event(m_mpv, 0);
+        const mpv_event* event = m_api->waitEvent(m_mpv, 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -238,7 +252,7 @@ void MpvAudioEngine::onFileLoaded() {
         return;
     double seconds = 0;
     std::optional<std::chrono::microseconds> length;
-    if (mpv_get_property(m_mpv, "duration", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
+    if (m_api->getProperty(m_mpv, "duration", MPV_FORMAT_DOUBLE, &seconds) >= 0 &&
         std::isfinite(seconds) && seconds > 0)
         length = std::chrono::microseconds(std::llround(seconds * 1e6));
     settleLoad(length);
@@ -256,7 +270,7 @@ void MpvAudioEngine::onEndFile(const mpv_event& event) {
         Q_EMIT trackCompleted(m_playerId);
         break;
     case MPV_END_FILE_REASON_ERROR:
-        qCWarning(lcPlayback) << "playback ended with an error:" << mpv_error_string(end->error);
+        qCWarning(lcPlayback) << "playback ended with an error:" << m_api->errorString(end->error);
         settleLoad(std::nullopt);
         setState(AudioEngineState::stopped);
         break;

@@ -11,8 +11,10 @@
 
 struct mpv_handle;
 struct mpv_event;
+struct MpvLibrary;
 
-// AudioEngine over libmpv. libmpv's threads only wake the GUI thread; every event is handled there.
+// AudioEngine over libmpv, loaded and started by the first play(). libmpv's threads only wake the
+// GUI thread; every event is handled there.
 class MpvAudioEngine : public AudioEngine {
     Q_OBJECT
 
@@ -44,6 +46,8 @@ Q_SIGNALS:
     void loadSettled();
 
 private:
+    // Loads the library and creates the player on first use; false when either fails.
+    bool start();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void onFileLoaded();
@@ -54,7 +58,8 @@ private:
     Outcome<void> setHeaders(const MediaRequest& request);
 
     Options m_options;
-    mpv_handle* m_mpv = nullptr;
+    const MpvLibrary* m_api = nullptr;
+    mpv_handle* m_mpv = nullptr; // created by the first play()
     QString m_playerId;
     AudioEngineState m_state = AudioEngineState::stopped;
     // The playlist entry the latest play() created; events of older entries are stale.
