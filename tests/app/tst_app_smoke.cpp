@@ -1,3 +1,4 @@
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -64,6 +65,23 @@ class TestAppSmoke : public QObject {
         QTest::qWait(1000);
     }
 
+    // The app's window once the same one has been found twice in a row, or empty after 30 s:
+    // the platform may replace a native window while setting up its OpenGL surface.
+    QString settledWindowId() {
+        QString previous;
+        QDeadlineTimer deadline(30000);
+        while (!deadline.hasExpired()) {
+            const QString found =
+                xdotool({QStringLiteral("search"), QStringLiteral("--pid"),
+                         QString::number(m_app.processId()), QStringLiteral("--name"), kTitle});
+            if (!found.isEmpty() && found == previous)
+                return found;
+            previous = found;
+            QTest::qWait(200);
+        }
+        return {};
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         const QString home = QDir::temp().filePath(
@@ -82,12 +100,8 @@ private Q_SLOTS:
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
         m_app.start(qEnvironmentVariable("ZELTO_APP_EXECUTABLE"), {});
         QVERIFY(m_app.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(m_windowId =
-                  xdotool({QStringLiteral("search"), QStringLiteral("--pid"),
-                           QString::number(m_app.processId()), QStringLiteral("--name"), kTitle}))
-                 .isEmpty(),
-            30000);
+        m_windowId = settledWindowId();
+        QVERIFY(!m_windowId.isEmpty());
         // Other tests may show windows of the same title on this display: only ours counts.
         m_windowId = m_windowId.section(QLatin1Char('\n'), 0, 0);
         QTest::qWait(2000);

@@ -141,8 +141,11 @@ FocusScope {
         width: root.width / 1.3
         height: root.height
         background: Rectangle { color: ZeltoTheme.baseColor }
-        PlayListPage {
+        // Built the first time the drawer opens, then kept with its scroll position.
+        Loader {
             anchors.fill: parent
+            active: drawer.position > 0 || item !== null
+            sourceComponent: PlayListPage {}
         }
     }
 

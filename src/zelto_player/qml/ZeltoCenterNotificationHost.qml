@@ -3,25 +3,29 @@ import zelto_player_ui
 import ZeltoMusic
 
 // Shows each published centre notice in the middle of the window; it fades after a second.
-ZeltoCenterNotification {
+// The notice is built on the first one published: most sessions never raise it.
+Loader {
     id: root
-    objectName: "centerNotification"
 
-    message: "volume up"
-    shown: false
-    visible: opacity > 0
+    active: false
+    sourceComponent: ZeltoCenterNotification {
+        objectName: "centerNotification"
+        message: "volume up"
+        shown: false
+    }
 
     Connections {
         target: Zelto.centerNotifications
         function onNotification(message, visible) {
-            root.message = message
-            root.shown = visible
+            root.active = true
+            root.item.message = message
+            root.item.shown = visible
             hideTimer.restart()
         }
     }
     Timer {
         id: hideTimer
         interval: 1000
-        onTriggered: root.shown = false
+        onTriggered: root.item.shown = false
     }
 }
