@@ -80,15 +80,18 @@ start_and_idle() {
 }
 
 : >"$work/floor.txt"
+: >"$work/floor-draw.txt"
 : >"$work/app.txt"
 for run in $(seq 1 "$repeats"); do
-    echo "run $run/$repeats: floor, then the app at its sign-in screen" >&2
+    echo "run $run/$repeats: floor, floor drawing a rectangle, then the app at its sign-in screen" >&2
     start_and_idle "$bench/zelto_bench_floor" >>"$work/floor.txt"
+    start_and_idle "$bench/zelto_bench_floor" --draw >>"$work/floor-draw.txt"
     ZELTO_CONFIG="$work/idle.ini" start_and_idle "$build/src/zelto_player/zeltomusic" >>"$work/app.txt"
 done
 floor_map=$(cut -d' ' -f1 "$work/floor.txt" | median)
 app_map=$(cut -d' ' -f1 "$work/app.txt" | median)
 floor_rss=$(cut -d' ' -f2 "$work/floor.txt" | median)
+floor_draw_rss=$(cut -d' ' -f2 "$work/floor-draw.txt" | median)
 app_rss=$(cut -d' ' -f2 "$work/app.txt" | median)
 
 # mpv playing the same file, for the CPU reference.
@@ -154,6 +157,8 @@ row "window mapped (median of $repeats)" "${app_map} s" "floor ${floor_map} s" "
     "$(verdict "$app_map <= 1.2 * $floor_map") ($(awk -v a="$app_map" -v f="$floor_map" 'BEGIN { printf "%.2fx", a / f }'))"
 row "RSS at sign-in screen (median)" "$(mb "$app_rss")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
     "$(verdict "$app_rss <= $floor_rss + 40960") ($(over "$app_rss" "$floor_rss"))"
+row "  floor drawing one rectangle" "-" "$(mb "$floor_draw_rss")" "-" \
+    "drawing anything: $(over "$floor_draw_rss" "$floor_rss")"
 if [[ -n "$signed_in" ]]; then
     idle=$(figure signed_in_idle_rss_kb)
     played=$(figure playback_60s_rss_kb)
