@@ -19,12 +19,16 @@
 #include <QDir>
 #include <QFile>
 #include <QQmlApplicationEngine>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <atomic>
 
 Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
 Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
@@ -201,6 +205,36 @@ private Q_SLOTS:
         QVERIFY(name);
         QCOMPARE(name->property("text").toString(), m_fullName.toLower());
         m_ui->screenshot(QStringLiteral("app-signed-in"));
+    }
+
+    // The home page's mood emojis bounce while shown, and nothing keeps their clock (and the
+    // window's redraws) running once the page is left.
+    void moodEmojisBounceOnlyWhileShown() {
+        QQuickItem* mood = shown(QStringLiteral("mood:happy"));
+        QVERIFY(mood);
+        const auto children = mood->childItems();
+        const auto emoji = std::ranges::find_if(children, [](QQuickItem* child) {
+            return QByteArray(child->metaObject()->className()).startsWith("AnimatedEmoji");
+        });
+        QVERIFY(emoji != children.end());
+        QSet<qreal> scales;
+        for (int sample = 0; sample < 6; ++sample, QTest::qWait(120))
+            scales << (*emoji)->scale();
+        QVERIFY2(scales.size() > 2, "the emoji does not bounce");
+
+        m_ui->click(shown(QStringLiteral("navItem_library")));
+        QTRY_VERIFY(!(*emoji)->isVisible());
+        QCOMPARE((*emoji)->scale(), 1.0);
+        // The sign-up notice pulses while it shows; by its end the page switch has settled.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_container->snackbar()->isShowing(), kWait);
+        QTest::qWait(600);
+        std::atomic<int> frames = 0; // counted on the render thread
+        const QMetaObject::Connection counting = connect(
+            m_ui->window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; },
+            Qt::DirectConnection);
+        QTest::qWait(600);
+        disconnect(counting);
+        QCOMPARE(frames.load(), 0);
     }
 
     void settingsShowTheFirstRunValues() {

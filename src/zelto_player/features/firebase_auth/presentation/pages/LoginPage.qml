@@ -56,7 +56,7 @@ Item {
                     AuthTab { text: "register" }
                 }
 
-                SwipeView {
+                ZeltoSwipeView {
                     id: panels
                     Layout.fillWidth: true
                     Layout.fillHeight: true

@@ -45,7 +45,7 @@ Flickable {
         }
     }
 
-    component Carousel: SwipeView {
+    component Carousel: ZeltoSwipeView {
         width: column.width
         height: root.Window.height / 2.5 + 9
         clip: true
