@@ -64,10 +64,6 @@ bool MpvAudioEngine::start() {
     set("keep-open", "no");
     set("vid", "no");
     set("audio-display", "no");
-    // A few MiB of read-ahead hold minutes of compressed audio; the defaults (150 MiB ahead,
-    // 50 MiB behind) keep whole tracks in memory for no gain.
-    set("demuxer-max-bytes", "4MiB");
-    set("demuxer-max-back-bytes", "1MiB");
     if (m_options.nullAudioOutput)
         set("ao", "null");
     if (const int rc = m_api->initialize(m_mpv); rc < 0) {
