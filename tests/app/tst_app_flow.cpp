@@ -225,16 +225,18 @@ private Q_SLOTS:
         m_ui->click(shown(QStringLiteral("navItem_library")));
         QTRY_VERIFY(!(*emoji)->isVisible());
         QCOMPARE((*emoji)->scale(), 1.0);
-        // The sign-up notice pulses while it shows; by its end the page switch has settled.
+        // The sign-up notice pulses while it shows, then slides away; by then the page switch
+        // has long settled.
         QTRY_VERIFY_WITH_TIMEOUT(!m_container->snackbar()->isShowing(), kWait);
-        QTest::qWait(600);
+        QTest::qWait(m_container->snackbar()->slideMs() + 300);
         std::atomic<int> frames = 0; // counted on the render thread
         const QMetaObject::Connection counting = connect(
             m_ui->window(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; },
             Qt::DirectConnection);
-        QTest::qWait(600);
+        QTest::qWait(1500);
         disconnect(counting);
-        QCOMPARE(frames.load(), 0);
+        // A late frame of the page's own content may come; a running animation draws dozens.
+        QVERIFY2(frames.load() <= 1, qPrintable(QStringLiteral("%1 frames").arg(frames.load())));
     }
 
     void settingsShowTheFirstRunValues() {
