@@ -8,9 +8,9 @@
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
-    engine.rootContext()->setContextProperty(QStringLiteral("drawsSomething"),
-                                             QGuiApplication::arguments().contains(
-                                                 QStringLiteral("--draw")));
+    engine.rootContext()->setContextProperty(
+        QStringLiteral("drawsSomething"),
+        QGuiApplication::arguments().contains(QStringLiteral("--draw")));
     engine.load(QUrl(QStringLiteral("qrc:/ZeltoBenchFloor/floor/Floor.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -16,11 +16,6 @@ namespace {
 
 constexpr uint64_t timePosReply = 1;
 
-void setOption(const MpvLibrary& api, mpv_handle* mpv, const char* name, const char* value) {
-    if (const int rc = api.setOptionString(mpv, name, value); rc < 0)
-        qCWarning(lcPlayback) << "audio engine option" << name << "refused:" << api.errorString(rc);
-}
-
 bool isSafeHeaderText(const QByteArray& text) {
     return !text.contains('\r') && !text.contains('\n');
 }
@@ -47,7 +42,9 @@ bool MpvAudioEngine::start() {
         return false;
     }
     const auto set = [this](const char* name, const char* value) {
-        setOption(*m_api, m_mpv, name, value);
+        if (const int rc = m_api->setOptionString(m_mpv, name, value); rc < 0)
+            qCWarning(lcPlayback) << "audio engine option" << name
+                                  << "refused:" << m_api->errorString(rc);
     };
     set("config", "no");
     set("terminal", "no");
