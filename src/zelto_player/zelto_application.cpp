@@ -21,11 +21,17 @@ ZeltoApplication::ZeltoApplication(InjectionContainer& container, QQmlApplicatio
 
 ZeltoApplication::~ZeltoApplication() = default;
 
+void ZeltoApplication::configureSceneGraph() {
+    // Room for about a hundred icons at twice their drawn size; larger pictures get textures of
+    // their own anyway.
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
+    }
+}
+
 QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     ZeltoServices::install(&m_container);
-
-    ZeltoPlayerCubit* player = m_container.playerCubit();
-    m_tray = std::make_unique<ZeltoTray>([player] { player->pauseOrResume(); });
 
     const Outcome<void> account = co_await m_container.firebaseAuth().initialize();
     if (!account)
@@ -51,11 +57,20 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     if (!m_window)
         co_return platformError(QStringLiteral("The main window could not be loaded."));
 
+    // Asking the session bus for a tray takes tens of milliseconds; the window's first frame
+    // goes first.
+    connect(m_window, &QQuickWindow::frameSwapped, this, &ZeltoApplication::setUpTray,
+            Qt::SingleShotConnection);
+    qCInfo(lcShell) << "started";
+    co_return Outcome<void>();
+}
+
+void ZeltoApplication::setUpTray() {
+    ZeltoPlayerCubit* player = m_container.playerCubit();
+    m_tray = std::make_unique<ZeltoTray>([player] { player->pauseOrResume(); });
     if (m_tray->setUp(m_window)) {
         ZeltoTray* tray = m_tray.get();
         m_container.audioPlayer()->setTrayTooltipSink(
             [tray](const QString& title) { tray->setToolTip(title); });
     }
-    qCInfo(lcShell) << "started";
-    co_return Outcome<void>();
 }

@@ -13,9 +13,9 @@ class QQmlApplicationEngine;
 class QQuickWindow;
 class ZeltoTray;
 
-// The start-up sequence after the composition root exists: tray, account, push messages, then
-// the root view. The account and push initialisations are awaited; a failure there ends the
-// sequence before the window is shown.
+// The start-up sequence after the composition root exists: account, push messages, the root
+// view, then the tray once the window has drawn. The account and push initialisations are
+// awaited; a failure there ends the sequence before the window is shown.
 class ZeltoApplication : public QObject {
     Q_OBJECT
 
@@ -24,12 +24,18 @@ public:
                      QObject* parent = nullptr);
     ~ZeltoApplication() override;
 
+    // Before the application object exists: sizes the scene graph's shared texture for the app's
+    // small icons. Qt Quick otherwise makes it as large as the window (8 MB at 1280x800, held in
+    // main memory wherever the drawing is done in software). The environment may still override.
+    static void configureSceneGraph();
+
     QCoro::Task<Outcome<void>> start();
 
     QQuickWindow* window() const { return m_window; }
-    ZeltoTray* tray() const { return m_tray.get(); }
 
 private:
+    void setUpTray();
+
     InjectionContainer& m_container;
     QQmlApplicationEngine& m_engine;
     std::unique_ptr<ZeltoTray> m_tray;

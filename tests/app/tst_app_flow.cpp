@@ -239,6 +239,25 @@ private Q_SLOTS:
         QVERIFY2(frames.load() <= 1, qPrintable(QStringLiteral("%1 frames").arg(frames.load())));
     }
 
+    // Both are built on first use: a mood opens the playlist drawer, the Up key the centre notice,
+    // which fades after a second.
+    void drawerAndCentreNoticeComeUpOnDemand() {
+        m_ui->click(shown(QStringLiteral("navItem_home")));
+        QVERIFY(!m_ui->find(QStringLiteral("playListPage")));
+        m_ui->click(shown(QStringLiteral("mood:happy")));
+        QVERIFY(shown(QStringLiteral("playListPage")));
+        QTest::keyClick(m_ui->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_ui->isShown(QStringLiteral("playListPage")));
+
+        QVERIFY(!m_ui->find(QStringLiteral("centerNotification")));
+        QTest::keyClick(m_ui->window(), Qt::Key_Up);
+        QQuickItem* notice = shown(QStringLiteral("centerNotification"));
+        QVERIFY(notice);
+        QCOMPARE(notice->property("message").toString(), QStringLiteral("volume up"));
+        QVERIFY(notice->property("shown").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(!notice->property("shown").toBool(), kWait);
+    }
+
     void settingsShowTheFirstRunValues() {
         m_ui->click(shown(QStringLiteral("navItem_settings")));
         QQuickItem* folder = shown(QStringLiteral("downloadsFolder"));

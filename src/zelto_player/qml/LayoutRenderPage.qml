@@ -17,7 +17,20 @@ FocusScope {
 
     function openDrawer() { drawer.open() }
 
+    readonly property bool signedIn: Zelto.auth.signedIn
+    onSignedInChanged: showAccountPage()
+
+    // Each side of the gate is loaded by its address, so that only the types of the side shown
+    // are loaded: the sign-in screen comes up without building the signed-in layout's.
+    function showAccountPage() {
+        if (signedIn)
+            gate.setSource(Qt.resolvedUrl("LandingPage.qml"), { shell: root })
+        else
+            gate.setSource(Qt.resolvedUrl("../features/firebase_auth/presentation/pages/LoginPage.qml"))
+    }
+
     Component.onCompleted: {
+        showAccountPage()
         Zelto.auth.call()
         Zelto.network.listen()
     }
@@ -32,106 +45,6 @@ FocusScope {
         id: gate
         objectName: "accountGate"
         anchors.fill: parent
-        sourceComponent: Zelto.auth.signedIn ? landingPage : loginPage
-    }
-
-    Component {
-        id: loginPage
-        LoginPage {}
-    }
-
-    Component {
-        id: landingPage
-        ZeltoResponsiveLayoutV2 {
-            id: frame
-            objectName: "landingPage"
-
-            sideNavigation: ZeltoSideNavBar {
-                selectedIndex: root.selectedIndex
-                title: "zurovivavu."
-                userName: Zelto.auth.userFullName
-                moreControl: sideNavMore
-                onSelected: name => root.selectedIndex = ZeltoPageTable.pages.findIndex(p => p.name === name)
-            }
-            bottomNavigation: ZeltoBottomNavBar {
-                selectedIndex: root.selectedIndex
-                onSelected: index => root.selectedIndex = index
-            }
-            content: StackLayout {
-                objectName: "pages"
-                currentIndex: root.selectedIndex
-                HomePage { onOpenDrawer: root.openDrawer() }
-                LibraryPage {}
-                CloudPage {}
-                YTPlayerPage {}
-                SettingsPage {}
-            }
-            desktopPlayerBar: Item {
-                implicitHeight: root.hasPlayerBars ? desktopBar.implicitHeight : 0
-                ZeltoBottomPlayerControllerDesktop {
-                    id: desktopBar
-                    objectName: "desktopPlayerBar"
-                    anchors.fill: parent
-                    visible: root.hasPlayerBars
-                    readonly property var track: root.player.track
-                    albumArt: track ? track.albumArtUrl : ""
-                    title: track ? track.title : ""
-                    position: Zelto.audio.wholeSecondPositionMs
-                    duration: track ? track.durationMs : 0
-                    playing: root.player.isPlaying
-                    loopOn: root.player.isLoop
-                    moreControl: playerMore
-                    onPreviousClicked: root.player.playPrevious()
-                    onPlayPauseClicked: root.player.pauseOrResume()
-                    onNextClicked: root.player.playNext()
-                    onLoopShuffleClicked: root.player.loopOrShuffle()
-                    onLyricsClicked: Zelto.sidePlayer.lyrics(track)
-                    onSeekRequested: ms => Zelto.audio.seekMs(Math.round(ms))
-                }
-            }
-            miniPlayerBar: ZeltoBottomPlayerControllerMini {
-                objectName: "miniPlayerBar"
-                visible: root.hasPlayerBars
-                albumArt: root.player.track ? root.player.track.albumArtUrl : ""
-                title: root.player.track ? root.player.track.title : ""
-                playing: root.player.isPlaying
-                colors: root.player.colors
-                onPlayPauseClicked: root.player.pauseOrResume()
-                onNextClicked: root.player.playNext()
-            }
-            sidePlayer: SidePlayerSlot {}
-            nowPlaying: NowPlayingPage {}
-        }
-    }
-
-    Component {
-        id: sideNavMore
-        ZeltoMoreMenu {
-            objectName: "sideNavMore"
-            iconName: "more_vertical"
-            ZeltoMenuEntry {
-                iconName: "logout"
-                text: "logout"
-                onTriggered: Zelto.auth.logOut()
-            }
-        }
-    }
-
-    Component {
-        id: playerMore
-        ZeltoMoreMenu {
-            objectName: "playerMore"
-            ZeltoMenuEntry {
-                iconName: "download"
-                text: "download mp3"
-                onTriggered: Zelto.ytPlayer.downloadMp3(root.player.track)
-            }
-            ZeltoMenuDivider {}
-            ZeltoMenuEntry {
-                iconName: "music_list"
-                text: "save to playlist"
-            }
-        }
     }
 
     Drawer {
@@ -145,7 +58,7 @@ FocusScope {
         Loader {
             anchors.fill: parent
             active: drawer.position > 0 || item !== null
-            sourceComponent: PlayListPage {}
+            source: Qt.resolvedUrl("../features/playlist/presentation/pages/PlayListPage.qml")
         }
     }
 

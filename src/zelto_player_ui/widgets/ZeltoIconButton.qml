@@ -22,7 +22,9 @@ AbstractButton {
         id: shape
         radius: 5
         color: root.fill === undefined || root.fill === null ? ZeltoTheme.buttonColor : root.fill
-        layer.enabled: true
+        // The mask keeps the ripple inside the rounded corners; it costs an offscreen texture
+        // and a shader, so it exists only while a ripple shows.
+        layer.enabled: ripple.width > 0
         layer.effect: OpacityMask {
             maskSource: Rectangle {
                 width: shape.width

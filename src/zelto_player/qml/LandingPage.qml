@@ -1,0 +1,101 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import zelto_player_ui
+import ZeltoMusic
+
+// The signed-in layout: navigation, the five pages, the player bars, the side player and the
+// now-playing screen. Loaded by its address only once someone is signed in, so that the sign-in
+// screen does not pay for its types.
+ZeltoResponsiveLayoutV2 {
+    objectName: "landingPage"
+
+    // The screen that holds the selected page across sign-ins and owns the drawer.
+    required property LayoutRenderPage shell
+
+    sideNavigation: ZeltoSideNavBar {
+        selectedIndex: shell.selectedIndex
+        title: "zurovivavu."
+        userName: Zelto.auth.userFullName
+        moreControl: sideNavMore
+        onSelected: name => shell.selectedIndex = ZeltoPageTable.pages.findIndex(p => p.name === name)
+    }
+    bottomNavigation: ZeltoBottomNavBar {
+        selectedIndex: shell.selectedIndex
+        onSelected: index => shell.selectedIndex = index
+    }
+    content: StackLayout {
+        objectName: "pages"
+        currentIndex: shell.selectedIndex
+        HomePage { onOpenDrawer: shell.openDrawer() }
+        LibraryPage {}
+        CloudPage {}
+        YTPlayerPage {}
+        SettingsPage {}
+    }
+    desktopPlayerBar: Item {
+        implicitHeight: shell.hasPlayerBars ? desktopBar.implicitHeight : 0
+        ZeltoBottomPlayerControllerDesktop {
+            id: desktopBar
+            objectName: "desktopPlayerBar"
+            anchors.fill: parent
+            visible: shell.hasPlayerBars
+            readonly property var track: shell.player.track
+            albumArt: track ? track.albumArtUrl : ""
+            title: track ? track.title : ""
+            position: Zelto.audio.wholeSecondPositionMs
+            duration: track ? track.durationMs : 0
+            playing: shell.player.isPlaying
+            loopOn: shell.player.isLoop
+            moreControl: playerMore
+            onPreviousClicked: shell.player.playPrevious()
+            onPlayPauseClicked: shell.player.pauseOrResume()
+            onNextClicked: shell.player.playNext()
+            onLoopShuffleClicked: shell.player.loopOrShuffle()
+            onLyricsClicked: Zelto.sidePlayer.lyrics(track)
+            onSeekRequested: ms => Zelto.audio.seekMs(Math.round(ms))
+        }
+    }
+    miniPlayerBar: ZeltoBottomPlayerControllerMini {
+        objectName: "miniPlayerBar"
+        visible: shell.hasPlayerBars
+        albumArt: shell.player.track ? shell.player.track.albumArtUrl : ""
+        title: shell.player.track ? shell.player.track.title : ""
+        playing: shell.player.isPlaying
+        colors: shell.player.colors
+        onPlayPauseClicked: shell.player.pauseOrResume()
+        onNextClicked: shell.player.playNext()
+    }
+    sidePlayer: SidePlayerSlot {}
+    nowPlaying: NowPlayingPage {}
+
+    Component {
+        id: sideNavMore
+        ZeltoMoreMenu {
+            objectName: "sideNavMore"
+            iconName: "more_vertical"
+            ZeltoMenuEntry {
+                iconName: "logout"
+                text: "logout"
+                onTriggered: Zelto.auth.logOut()
+            }
+        }
+    }
+
+    Component {
+        id: playerMore
+        ZeltoMoreMenu {
+            objectName: "playerMore"
+            ZeltoMenuEntry {
+                iconName: "download"
+                text: "download mp3"
+                onTriggered: Zelto.ytPlayer.downloadMp3(shell.player.track)
+            }
+            ZeltoMenuDivider {}
+            ZeltoMenuEntry {
+                iconName: "music_list"
+                text: "save to playlist"
+            }
+        }
+    }
+}
