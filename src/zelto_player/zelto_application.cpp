@@ -1,5 +1,6 @@
 #include "zelto_application.h"
 
+#include "app_views.h"
 #include "desktop/zelto_tray.h"
 #include "firebase_options.h"
 #include "injection_container.h"
@@ -7,10 +8,12 @@
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/utils/logging.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
+#include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/notification/domain/firebase_notification_impl.h"
 #include "zelto_services.h"
 
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 
 ZeltoApplication::ZeltoApplication(InjectionContainer& container, QQmlApplicationEngine& engine,
@@ -32,6 +35,11 @@ void ZeltoApplication::configureSceneGraph() {
 
 QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     ZeltoServices::install(&m_container);
+    // Qt 6.4 finds the statically linked QML modules only under this import path.
+    m_engine.addImportPath(QStringLiteral("qrc:/"));
+    // The engine compiles views on a thread of its own: start on the root while the account is
+    // read, and on the gate's page while the window sets up its graphics.
+    const QQmlComponent rootAhead(&m_engine, AppViews::root(), QQmlComponent::Asynchronous);
 
     const Outcome<void> account = co_await m_container.firebaseAuth().initialize();
     if (!account)
@@ -48,9 +56,10 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
         std::make_unique<FirebaseNotificationImpl>(m_container.messagingClient(), nativeFirebase);
     m_foregroundNotifications->handleForegroundNotification();
 
-    // Qt 6.4 finds the statically linked QML modules only under this import path.
-    m_engine.addImportPath(QStringLiteral("qrc:/"));
-    m_engine.load(QUrl(QStringLiteral("qrc:/ZeltoMusic/qml/Main.qml")));
+    const QQmlComponent gatePageAhead(
+        &m_engine, AppViews::accountPage(m_container.firebaseAuthCubit()->signedIn()),
+        QQmlComponent::Asynchronous);
+    m_engine.load(AppViews::root());
     m_window = m_engine.rootObjects().isEmpty()
                    ? nullptr
                    : qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());

@@ -1,5 +1,6 @@
 #include "zelto_services.h"
 
+#include "app_views.h"
 #include "injection_container.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
@@ -74,4 +75,7 @@ QObject* ZeltoServices::centerNotifications() const {
 }
 QObject* ZeltoServices::snackbar() const {
     return m_container.snackbar();
+}
+QUrl ZeltoServices::accountPage(bool signedIn) const {
+    return AppViews::accountPage(signedIn);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class InjectionContainer;
@@ -45,6 +46,9 @@ public:
     QObject* network() const;
     QObject* centerNotifications() const;
     QObject* snackbar() const;
+
+    // The page behind the account gate.
+    Q_INVOKABLE QUrl accountPage(bool signedIn) const;
 
 private:
     explicit ZeltoServices(InjectionContainer& container);

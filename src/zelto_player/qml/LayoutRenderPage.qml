@@ -23,10 +23,7 @@ FocusScope {
     // Each side of the gate is loaded by its address, so that only the types of the side shown
     // are loaded: the sign-in screen comes up without building the signed-in layout's.
     function showAccountPage() {
-        if (signedIn)
-            gate.setSource(Qt.resolvedUrl("LandingPage.qml"), { shell: root })
-        else
-            gate.setSource(Qt.resolvedUrl("../features/firebase_auth/presentation/pages/LoginPage.qml"))
+        gate.setSource(Zelto.accountPage(signedIn), signedIn ? { shell: root } : {})
     }
 
     Component.onCompleted: {

@@ -63,7 +63,11 @@ Item {
                     currentIndex: tabs.currentIndex
                     clip: true
                     Login {}
-                    Register {}
+                    // Built when its tab is first opened: most visits only sign in.
+                    Loader {
+                        active: SwipeView.isCurrentItem || item !== null
+                        sourceComponent: Register {}
+                    }
                 }
             }
         }
