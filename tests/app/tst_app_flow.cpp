@@ -319,6 +319,29 @@ private Q_SLOTS:
         QVERIFY(!m_container->playerCubit()->property("isPlaying").toBool());
     }
 
+    // A narrow window has the now-playing panel (built then) with the current track; widening
+    // again returns to the desktop bar.
+    void narrowWindowHasTheNowPlayingPanel() {
+        const QString title = desktopBarTitle();
+        QVERIFY(!title.isEmpty());
+        QVERIFY(!m_ui->find(QStringLiteral("nowPlayingPage")));
+        const QSize wide = m_ui->window()->size();
+        m_ui->window()->resize(500, wide.height());
+        QVERIFY(shown(QStringLiteral("miniPlayerBar")));
+        // The panel opens with an upward drag; open it the way that drag ends.
+        QObject* panel = shown(QStringLiteral("landingPage"))
+                             ->property("miniPlayerController")
+                             .value<QObject*>();
+        QVERIFY(panel);
+        panel->setProperty("isOpen", true);
+        QQuickItem* shownTitle = shown(QStringLiteral("nowPlayingTitle"));
+        QVERIFY(shownTitle);
+        QCOMPARE(shownTitle->property("text").toString(), title);
+        panel->setProperty("isOpen", false);
+        m_ui->window()->resize(wide);
+        QTRY_VERIFY(m_ui->isShown(QStringLiteral("desktopPlayerBar")));
+    }
+
     void downloadWritesTheFileWithBothNotices() {
         const QString title = desktopBarTitle();
         m_notices.clear();

@@ -8,6 +8,7 @@ import ZeltoMusic
 // now-playing screen. Loaded by its address only once someone is signed in, so that the sign-in
 // screen does not pay for its types.
 ZeltoResponsiveLayoutV2 {
+    id: frame
     objectName: "landingPage"
 
     // The screen that holds the selected page across sign-ins and owns the drawer.
@@ -28,10 +29,23 @@ ZeltoResponsiveLayoutV2 {
         objectName: "pages"
         currentIndex: shell.selectedIndex
         HomePage { onOpenDrawer: shell.openDrawer() }
-        LibraryPage {}
-        CloudPage {}
-        YTPlayerPage {}
-        SettingsPage {}
+        // The other pages are built on their first visit, then kept with their state.
+        Loader {
+            active: shell.selectedIndex === 1 || item !== null
+            sourceComponent: LibraryPage {}
+        }
+        Loader {
+            active: shell.selectedIndex === 2 || item !== null
+            sourceComponent: CloudPage {}
+        }
+        Loader {
+            active: shell.selectedIndex === 3 || item !== null
+            sourceComponent: YTPlayerPage {}
+        }
+        Loader {
+            active: shell.selectedIndex === 4 || item !== null
+            sourceComponent: SettingsPage {}
+        }
     }
     desktopPlayerBar: Item {
         implicitHeight: shell.hasPlayerBars ? desktopBar.implicitHeight : 0
@@ -66,8 +80,16 @@ ZeltoResponsiveLayoutV2 {
         onPlayPauseClicked: shell.player.pauseOrResume()
         onNextClicked: shell.player.playNext()
     }
-    sidePlayer: SidePlayerSlot {}
-    nowPlaying: NowPlayingPage {}
+    // The side player shows only in three columns, the now-playing panel only when narrow: each
+    // is built the first time its arrangement comes up.
+    sidePlayer: Loader {
+        active: frame.arrangement === "three" || item !== null
+        sourceComponent: SidePlayerSlot {}
+    }
+    nowPlaying: Loader {
+        active: frame.narrow || item !== null
+        sourceComponent: NowPlayingPage {}
+    }
 
     Component {
         id: sideNavMore
