@@ -2,6 +2,7 @@
 
 #include "mpv_library.h"
 
+#include "zelto_player/core/utils/freed_memory.h"
 #include "zelto_player/core/utils/logging.h"
 
 #include <QCoroSignal>
@@ -12,25 +13,12 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 constexpr uint64_t timePosReply = 1;
 
 bool isSafeHeaderText(const QByteArray& text) {
     return !text.contains('\r') && !text.contains('\n');
-}
-
-// A track's read-ahead cache and decoder buffers are many small blocks spread over the player's
-// thread arenas; once the track is closed, hand the freed pages back to the system rather than
-// let a long session's footprint creep up track after track.
-void releaseFreedTrackMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 } // namespace
@@ -270,7 +258,9 @@ void MpvAudioEngine::onFileLoaded() {
 
 void MpvAudioEngine::onEndFile(const mpv_event& event) {
     const auto* end = static_cast<const mpv_event_end_file*>(event.data);
-    releaseFreedTrackMemory();
+    // A closed track leaves its read-ahead cache and decoder buffers as freed blocks across the
+    // player's threads; without this a long session's footprint creeps up track after track.
+    releaseFreedMemory();
     // A replaced or stopped entry ends with a stale id or a stop reason: not an end of track.
     if (end->playlist_entry_id != m_entryId)
         return;
