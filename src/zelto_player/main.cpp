@@ -23,7 +23,7 @@ QCoro::Task<void> startOrQuit(ZeltoApplication& application) {
 
 int main(int argc, char* argv[]) {
     // QApplication (not QGuiApplication): the tray icon and the folder picker use widgets.
-    ZeltoApplication::configureSceneGraph();
+    ZeltoApplication::configureProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltomusic"));
     QApplication::setApplicationDisplayName(

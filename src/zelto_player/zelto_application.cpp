@@ -6,6 +6,7 @@
 #include "injection_container.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/utils/heap_footprint.h"
 #include "zelto_player/core/utils/logging.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
@@ -24,7 +25,8 @@ ZeltoApplication::ZeltoApplication(InjectionContainer& container, QQmlApplicatio
 
 ZeltoApplication::~ZeltoApplication() = default;
 
-void ZeltoApplication::configureSceneGraph() {
+void ZeltoApplication::configureProcess() {
+    capHeapArenas();
     // Room for about a hundred icons at twice their drawn size; larger pictures get textures of
     // their own anyway.
     for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {

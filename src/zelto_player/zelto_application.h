@@ -24,10 +24,11 @@ public:
                      QObject* parent = nullptr);
     ~ZeltoApplication() override;
 
-    // Before the application object exists: sizes the scene graph's shared texture for the app's
-    // small icons. Qt Quick otherwise makes it as large as the window (8 MB at 1280x800, held in
-    // main memory wherever the drawing is done in software). The environment may still override.
-    static void configureSceneGraph();
+    // First thing in main, before the application object and any thread exist: caps the heap's
+    // arenas, and sizes the scene graph's shared texture for the app's small icons. Qt Quick
+    // otherwise makes it as large as the window (8 MB at 1280x800, held in main memory wherever
+    // the drawing is done in software); the environment may still override that.
+    static void configureProcess();
 
     QCoro::Task<Outcome<void>> start();
 

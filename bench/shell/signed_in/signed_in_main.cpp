@@ -158,7 +158,7 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
 
 //   zelto_bench_signed_in [seconds of playback, default 60]
 int main(int argc, char* argv[]) {
-    ZeltoApplication::configureSceneGraph();
+    ZeltoApplication::configureProcess();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zeltomusic"));
     const int playSeconds = argc > 1 ? std::max(60, std::atoi(argv[1])) : 60;

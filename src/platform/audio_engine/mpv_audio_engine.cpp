@@ -2,7 +2,7 @@
 
 #include "mpv_library.h"
 
-#include "zelto_player/core/utils/freed_memory.h"
+#include "zelto_player/core/utils/heap_footprint.h"
 #include "zelto_player/core/utils/logging.h"
 
 #include <QCoroSignal>

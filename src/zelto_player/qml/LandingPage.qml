@@ -47,27 +47,31 @@ ZeltoResponsiveLayoutV2 {
             sourceComponent: SettingsPage {}
         }
     }
+    // Built when the first track starts: until then the bar and its frosted backdrop cost nothing.
     desktopPlayerBar: Item {
-        implicitHeight: shell.hasPlayerBars ? desktopBar.implicitHeight : 0
-        ZeltoBottomPlayerControllerDesktop {
+        implicitHeight: shell.hasPlayerBars && desktopBar.item ? desktopBar.item.implicitHeight : 0
+        Loader {
             id: desktopBar
-            objectName: "desktopPlayerBar"
             anchors.fill: parent
             visible: shell.hasPlayerBars
-            readonly property var track: shell.player.track
-            albumArt: track ? track.albumArtUrl : ""
-            title: track ? track.title : ""
-            position: Zelto.audio.wholeSecondPositionMs
-            duration: track ? track.durationMs : 0
-            playing: shell.player.isPlaying
-            loopOn: shell.player.isLoop
-            moreControl: playerMore
-            onPreviousClicked: shell.player.playPrevious()
-            onPlayPauseClicked: shell.player.pauseOrResume()
-            onNextClicked: shell.player.playNext()
-            onLoopShuffleClicked: shell.player.loopOrShuffle()
-            onLyricsClicked: Zelto.sidePlayer.lyrics(track)
-            onSeekRequested: ms => Zelto.audio.seekMs(Math.round(ms))
+            active: shell.hasPlayerBars || item !== null
+            sourceComponent: ZeltoBottomPlayerControllerDesktop {
+                objectName: "desktopPlayerBar"
+                readonly property var track: shell.player.track
+                albumArt: track ? track.albumArtUrl : ""
+                title: track ? track.title : ""
+                position: Zelto.audio.wholeSecondPositionMs
+                duration: track ? track.durationMs : 0
+                playing: shell.player.isPlaying
+                loopOn: shell.player.isLoop
+                moreControl: playerMore
+                onPreviousClicked: shell.player.playPrevious()
+                onPlayPauseClicked: shell.player.pauseOrResume()
+                onNextClicked: shell.player.playNext()
+                onLoopShuffleClicked: shell.player.loopOrShuffle()
+                onLyricsClicked: Zelto.sidePlayer.lyrics(track)
+                onSeekRequested: ms => Zelto.audio.seekMs(Math.round(ms))
+            }
         }
     }
     miniPlayerBar: ZeltoBottomPlayerControllerMini {

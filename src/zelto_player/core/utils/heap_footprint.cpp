@@ -1,8 +1,14 @@
-#include "freed_memory.h"
+#include "heap_footprint.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+void capHeapArenas() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
 
 void releaseFreedMemory() {
 #if defined(__GLIBC__)
