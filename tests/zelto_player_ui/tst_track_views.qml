@@ -35,6 +35,23 @@ Item {
         signalName: "reorder"
     }
 
+    // A picture far larger than a thumbnail, painted once the scene shows.
+    Canvas {
+        id: largePicture
+        width: 600
+        height: 400
+        visible: false
+        onPaint: {
+            const context = getContext("2d")
+            context.fillStyle = "#6c2bd9"
+            context.fillRect(0, 0, width, height)
+        }
+    }
+    Component {
+        id: thumbnailComponent
+        ZeltoRoundedImage { width: 50; height: 50 }
+    }
+
     readonly property var threeTracks: [
         { title: "First", composer: "Ann" },
         { title: "Second" },
@@ -159,6 +176,19 @@ Item {
             reorderSpy.clear()
             mouseClick(panel.upNextList.itemAtIndex(1), 100, 28)
             compare(reorderSpy.count, 0)
+        }
+
+        function test_thumbnailDecodesNoLargerThanItNeeds() {
+            largePicture.requestPaint()
+            tryVerify(() => largePicture.available)
+            const thumbnail = createTemporaryObject(thumbnailComponent, scene,
+                                                    { source: largePicture.toDataURL() })
+            const picture = findChild(thumbnail, "roundedPicture")
+            tryCompare(picture, "status", Image.Ready)
+            verify(!thumbnail.showsPlaceholder)
+            // Covers 100 x 100 (twice the drawn size) with the picture's 3:2 shape.
+            compare(picture.implicitHeight, 100)
+            compare(picture.implicitWidth, 150)
         }
     }
 }

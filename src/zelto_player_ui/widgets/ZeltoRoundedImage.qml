@@ -33,8 +33,12 @@ Item {
         }
         Image {
             id: picture
+            objectName: "roundedPicture"
             anchors.fill: parent
             source: root.source
+            // Decoded at twice the drawn size, not the picture's own (a row's thumbnail would
+            // otherwise hold a full-size cover).
+            sourceSize: Qt.size(Math.max(1, width * 2), Math.max(1, height * 2))
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
         }

@@ -136,6 +136,7 @@ Flickable {
                 width: 100
                 height: 100
                 source: "qrc:/ZeltoMusic/assets/default_album_art.svg"
+                sourceSize: Qt.size(width * 2, height * 2)
                 fillMode: Image.PreserveAspectCrop
             }
             Column {
