@@ -35,7 +35,8 @@ Item {
         signalName: "reorder"
     }
 
-    // A picture far larger than a thumbnail, painted once the scene shows.
+    // A picture far larger than a thumbnail, painted once the scene shows: violet with a red
+    // strip down the left edge and a green one down the right, each cropped off in a square.
     Canvas {
         id: largePicture
         width: 600
@@ -45,6 +46,10 @@ Item {
             const context = getContext("2d")
             context.fillStyle = "#6c2bd9"
             context.fillRect(0, 0, width, height)
+            context.fillStyle = "red"
+            context.fillRect(0, 0, 90, height)
+            context.fillStyle = "green"
+            context.fillRect(510, 0, 90, height)
         }
     }
     Component {
@@ -61,6 +66,12 @@ Item {
     TestCase {
         name: "TrackViews"
         when: windowShown
+
+        function largePictureUrl() {
+            largePicture.requestPaint()
+            tryVerify(() => largePicture.available)
+            return largePicture.toDataURL()
+        }
 
         function test_durationOnlyOnWideRows_data() {
             return [
@@ -179,16 +190,29 @@ Item {
         }
 
         function test_thumbnailDecodesNoLargerThanItNeeds() {
-            largePicture.requestPaint()
-            tryVerify(() => largePicture.available)
             const thumbnail = createTemporaryObject(thumbnailComponent, scene,
-                                                    { source: largePicture.toDataURL() })
+                                                    { source: largePictureUrl() })
             const picture = findChild(thumbnail, "roundedPicture")
             tryCompare(picture, "status", Image.Ready)
             verify(!thumbnail.showsPlaceholder)
             // Covers 100 x 100 (twice the drawn size) with the picture's 3:2 shape.
             compare(picture.implicitHeight, 100)
             compare(picture.implicitWidth, 150)
+        }
+
+        // The picture covers the square as a centred crop (neither strip shows) and the corners
+        // are cut round: the scene shows through them.
+        function test_roundedPictureCropsAndCutsCorners() {
+            const thumbnail = createTemporaryObject(thumbnailComponent, scene,
+                                                    { source: largePictureUrl(), radius: 20,
+                                                      x: 100, y: 100, width: 60, height: 60 })
+            tryCompare(findChild(thumbnail, "roundedPicture"), "status", Image.Ready)
+            waitForRendering(thumbnail)
+            const shot = grabImage(thumbnail)
+            const violet = Qt.color("#6c2bd9")
+            for (const [x, y] of [[30, 30], [1, 30], [58, 30], [30, 1]])
+                verify(Qt.colorEqual(shot.pixel(x, y), violet), `${x},${y}: ${shot.pixel(x, y)}`)
+            verify(!Qt.colorEqual(shot.pixel(1, 1), violet), `corner: ${shot.pixel(1, 1)}`)
         }
     }
 }

@@ -1,9 +1,9 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import zelto_player_ui
 
 // A picture filled to cover a rounded rectangle; the placeholder shows while the picture is
-// absent, loading or broken.
+// absent, loading or broken. Drawn in one pass straight from the picture's texture: no
+// offscreen layer and no mask.
 Item {
     id: root
 
@@ -12,35 +12,50 @@ Item {
     property real radius: 4
     readonly property bool showsPlaceholder: picture.status !== Image.Ready
 
-    Item {
-        id: pictures
+    // The textures the effect draws from. Transparent rather than hidden: a hidden image stops
+    // updating its texture.
+    Image {
+        id: placeholderPicture
         anchors.fill: parent
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: pictures.width
-                height: pictures.height
-                radius: root.radius
-            }
-        }
+        opacity: 0
+        source: root.placeholder
+        sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
+        fillMode: Image.PreserveAspectCrop
+    }
+    Image {
+        id: picture
+        objectName: "roundedPicture"
+        anchors.fill: parent
+        opacity: 0
+        source: root.source
+        // Decoded at twice the drawn size, not the picture's own (a row's thumbnail would
+        // otherwise hold a full-size cover).
+        sourceSize: Qt.size(Math.max(1, width * 2), Math.max(1, height * 2))
+        fillMode: Image.PreserveAspectCrop
+        asynchronous: true
+    }
 
-        Image {
-            anchors.fill: parent
-            source: root.placeholder
-            sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
-            fillMode: Image.PreserveAspectCrop
-            visible: root.showsPlaceholder
+    ShaderEffect {
+        id: effect
+        objectName: "roundedPictureEffect"
+        anchors.fill: parent
+
+        readonly property Image shown: root.showsPlaceholder ? placeholderPicture : picture
+        property variant source: shown
+        property size itemSize: Qt.size(width, height)
+        property real radius: Math.min(root.radius, width / 2, height / 2)
+        // The centred part of the texture that covers the item, as the image's own
+        // PreserveAspectCrop would show it.
+        property vector4d crop: {
+            const pictureWidth = shown.implicitWidth
+            const pictureHeight = shown.implicitHeight
+            if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0)
+                return Qt.vector4d(0, 0, 1, 1)
+            const scale = Math.max(width / pictureWidth, height / pictureHeight)
+            const shownWidth = width / (pictureWidth * scale)
+            const shownHeight = height / (pictureHeight * scale)
+            return Qt.vector4d((1 - shownWidth) / 2, (1 - shownHeight) / 2, shownWidth, shownHeight)
         }
-        Image {
-            id: picture
-            objectName: "roundedPicture"
-            anchors.fill: parent
-            source: root.source
-            // Decoded at twice the drawn size, not the picture's own (a row's thumbnail would
-            // otherwise hold a full-size cover).
-            sourceSize: Qt.size(Math.max(1, width * 2), Math.max(1, height * 2))
-            fillMode: Image.PreserveAspectCrop
-            asynchronous: true
-        }
+        fragmentShader: "qrc:/zelto_player_ui/shaders/rounded_picture.frag.qsb"
     }
 }
