@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import zelto_player_ui
 
 // Frosted glass: a faint grey base, a blur of the backdrop under the panel, the tint, then the
@@ -27,33 +26,22 @@ Item {
         color: ZeltoTheme.frostColor
     }
 
-    Item {
-        id: frosted
+    ShaderEffectSource {
+        id: behind
+        anchors.fill: parent
+        visible: false
+        sourceItem: root.backdrop
+        // Reads the panel's geometry so that the rectangle follows moves and resizes.
+        sourceRect: (root.x, root.y, root.width, root.height, root._rectInBackdrop())
+        // The blur reads coarser levels for its wider reach.
+        mipmap: true
+    }
+    RoundedTexture {
         anchors.fill: parent
         visible: root.backdrop !== null
-        layer.enabled: root.radius > 0
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: frosted.width
-                height: frosted.height
-                radius: root.radius
-            }
-        }
-
-        ShaderEffectSource {
-            id: behind
-            anchors.fill: parent
-            visible: false
-            sourceItem: root.backdrop
-            // Reads the panel's geometry so that the rectangle follows moves and resizes.
-            sourceRect: (root.x, root.y, root.width, root.height, root._rectInBackdrop())
-        }
-        FastBlur {
-            anchors.fill: parent
-            source: behind
-            radius: Math.min(64, root.blur * 2.5)
-            transparentBorder: false
-        }
+        source: behind
+        radius: root.radius
+        blurRadius: Math.min(64, root.blur * 2.5)
     }
 
     Rectangle {

@@ -35,18 +35,15 @@ Item {
         asynchronous: true
     }
 
-    ShaderEffect {
-        id: effect
-        objectName: "roundedPictureEffect"
+    RoundedTexture {
         anchors.fill: parent
 
         readonly property Image shown: root.showsPlaceholder ? placeholderPicture : picture
-        property variant source: shown
-        property size itemSize: Qt.size(width, height)
-        property real radius: Math.min(root.radius, width / 2, height / 2)
+        source: shown
+        radius: Math.min(root.radius, width / 2, height / 2)
         // The centred part of the texture that covers the item, as the image's own
         // PreserveAspectCrop would show it.
-        property vector4d crop: {
+        crop: {
             const pictureWidth = shown.implicitWidth
             const pictureHeight = shown.implicitHeight
             if (pictureWidth <= 0 || pictureHeight <= 0 || width <= 0 || height <= 0)
@@ -56,6 +53,5 @@ Item {
             const shownHeight = height / (pictureHeight * scale)
             return Qt.vector4d((1 - shownWidth) / 2, (1 - shownHeight) / 2, shownWidth, shownHeight)
         }
-        fragmentShader: "qrc:/zelto_player_ui/shaders/rounded_picture.frag.qsb"
     }
 }
