@@ -14,6 +14,11 @@ ZeltoResponsiveLayoutV2 {
     // The screen that holds the selected page across sign-ins and owns the drawer.
     required property LayoutRenderPage shell
 
+    // A page built on its first visit, then kept with its state.
+    component LazyPage: Loader {
+        active: StackLayout.isCurrentItem || item !== null
+    }
+
     sideNavigation: ZeltoSideNavBar {
         selectedIndex: shell.selectedIndex
         title: "zurovivavu."
@@ -29,23 +34,10 @@ ZeltoResponsiveLayoutV2 {
         objectName: "pages"
         currentIndex: shell.selectedIndex
         HomePage { onOpenDrawer: shell.openDrawer() }
-        // The other pages are built on their first visit, then kept with their state.
-        Loader {
-            active: shell.selectedIndex === 1 || item !== null
-            sourceComponent: LibraryPage {}
-        }
-        Loader {
-            active: shell.selectedIndex === 2 || item !== null
-            sourceComponent: CloudPage {}
-        }
-        Loader {
-            active: shell.selectedIndex === 3 || item !== null
-            sourceComponent: YTPlayerPage {}
-        }
-        Loader {
-            active: shell.selectedIndex === 4 || item !== null
-            sourceComponent: SettingsPage {}
-        }
+        LazyPage { sourceComponent: LibraryPage {} }
+        LazyPage { sourceComponent: CloudPage {} }
+        LazyPage { sourceComponent: YTPlayerPage {} }
+        LazyPage { sourceComponent: SettingsPage {} }
     }
     // Built when the first track starts: until then the bar and its frosted backdrop cost nothing.
     desktopPlayerBar: Item {
