@@ -62,6 +62,10 @@ bool MpvAudioEngine::start() {
     set("keep-open", "no");
     set("vid", "no");
     set("audio-display", "no");
+    // A network track is otherwise read ahead whole (up to 150 MiB) and kept after playing.
+    // A few minutes of compressed audio ahead rides out a stall; seeking further asks again.
+    set("demuxer-max-bytes", "4MiB");
+    set("demuxer-max-back-bytes", "1MiB");
     if (m_options.nullAudioOutput)
         set("ao", "null");
     if (const int rc = m_api->initialize(m_mpv); rc < 0) {

@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -86,6 +87,34 @@ private Q_SLOTS:
                                    {{"X-Test", "a\r\nX-Other: b"}}};
         QVERIFY(!engine->play(request));
         QCOMPARE(engine->state(), AudioEngineState::stopped);
+    }
+
+    // A long network track is read ahead a few megabytes, not held in memory whole.
+    void readAheadOfAStreamIsBounded() {
+        constexpr quint32 declaredBytes = 200u << 20; // nearly 3 h of the tone's format
+        const auto sent = std::make_shared<qint64>(0);
+        m_server.routeRaw(
+            "GET", "/long-stream.wav", [sent](const HttpRequest&, QTcpSocket* socket) {
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/wav\r\nContent-Length: " +
+                              QByteArray::number(44 + declaredBytes) + "\r\n\r\n" +
+                              WavFixture::header(declaredBytes));
+                // Silence, written only as fast as the reader drains the socket.
+                const auto topUp = [socket, sent] {
+                    const QByteArray chunk(64 * 1024, '\0');
+                    while (socket->bytesToWrite() < chunk.size() && *sent < declaredBytes) {
+                        socket->write(chunk);
+                        *sent += chunk.size();
+                    }
+                };
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+                topUp();
+            });
+        auto engine = makeEngine();
+        QVERIFY(engine->play({m_server.url(QStringLiteral("/long-stream.wav")), {}}));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->state() == AudioEngineState::playing && *sent > 0, 5000);
+        QTest::qWait(2500);
+        // The read-ahead limit plus what the kernel's socket buffers can hold on loopback.
+        QVERIFY2(*sent < (32 << 20), QByteArray::number(*sent));
     }
 
     void pausesResumesAndSeeks() {

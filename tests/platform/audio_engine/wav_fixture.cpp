@@ -8,9 +8,7 @@
 
 namespace WavFixture {
 
-QByteArray tone(std::chrono::milliseconds length, int sampleRate) {
-    const quint32 samples = quint32(qint64(sampleRate) * length.count() / 1000);
-    const quint32 dataBytes = samples * 2;
+QByteArray header(quint32 dataBytes, int sampleRate) {
     QByteArray wav;
     QDataStream out(&wav, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
@@ -21,6 +19,14 @@ QByteArray tone(std::chrono::milliseconds length, int sampleRate) {
         << quint16(2) << quint16(16);
     out.writeRawData("data", 4);
     out << dataBytes;
+    return wav;
+}
+
+QByteArray tone(std::chrono::milliseconds length, int sampleRate) {
+    const quint32 samples = quint32(qint64(sampleRate) * length.count() / 1000);
+    QByteArray wav = header(samples * 2, sampleRate);
+    QDataStream out(&wav, QIODevice::WriteOnly | QIODevice::Append);
+    out.setByteOrder(QDataStream::LittleEndian);
     for (quint32 i = 0; i < samples; ++i)
         out << qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / sampleRate));
     return wav;
