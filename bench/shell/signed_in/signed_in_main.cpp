@@ -104,6 +104,7 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
 
     co_await QCoro::sleepFor(5s);
     std::printf("signed_in_idle_rss_kb=%lld\n", ProcessSample::now().rssKb);
+    std::fflush(stdout); // each figure is on record as soon as it is taken
 
     YtPlayerCubit* search = container.ytPlayerCubit();
     search->searchVideo(QStringLiteral("zelto tone"));
