@@ -249,6 +249,12 @@ private Q_SLOTS:
         QTest::keyClick(m_ui->window(), Qt::Key_Escape);
         QTRY_VERIFY(!m_ui->isShown(QStringLiteral("playListPage")));
 
+        QVERIFY(!m_ui->find(QStringLiteral("addMoodForm")));
+        m_ui->click(shown(QStringLiteral("mood:new playlist")));
+        QVERIFY(shown(QStringLiteral("addMoodForm")));
+        QTest::mouseClick(m_ui->window(), Qt::LeftButton, {}, QPoint(5, 5)); // outside it
+        QTRY_VERIFY(!m_ui->isShown(QStringLiteral("addMoodForm")));
+
         QVERIFY(!m_ui->find(QStringLiteral("centerNotification")));
         QTest::keyClick(m_ui->window(), Qt::Key_Up);
         QQuickItem* notice = shown(QStringLiteral("centerNotification"));
@@ -256,6 +262,34 @@ private Q_SLOTS:
         QCOMPARE(notice->property("message").toString(), QStringLiteral("volume up"));
         QVERIFY(notice->property("shown").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(!notice->property("shown").toBool(), kWait);
+    }
+
+    // A carousel's four pages snap into place a page at a time when swiped.
+    void carouselSwipesPageByPage() {
+        m_ui->click(shown(QStringLiteral("navItem_home")));
+        QQuickItem* carousel = shown(QStringLiteral("recentCarousel"));
+        QVERIFY(carousel);
+        QCOMPARE(carousel->property("count").toInt(), 4);
+        const auto swipeLeft = [this, carousel] {
+            const int y = int(carousel->height() / 2);
+            const QPoint from = carousel->mapToScene(QPointF(carousel->width() * 0.8, y)).toPoint();
+            QTest::mousePress(m_ui->window(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(m_ui->window(),
+                                 from - QPoint(int(carousel->width() * 0.06 * step), 0), 15);
+            QTest::mouseRelease(m_ui->window(), Qt::LeftButton, {},
+                                from - QPoint(int(carousel->width() * 0.6), 0), 15);
+        };
+        for (int page = 1; page <= 4; ++page) {
+            swipeLeft();
+            // The last page stays put: there are exactly four.
+            const int expected = std::min(page, 3);
+            QTRY_COMPARE(carousel->property("currentIndex").toInt(), expected);
+            QTRY_VERIFY(!carousel->property("moving").toBool());
+            QCOMPARE(carousel->property("contentX").toReal() -
+                         carousel->property("originX").toReal(),
+                     carousel->width() * expected);
+        }
     }
 
     void settingsShowTheFirstRunValues() {

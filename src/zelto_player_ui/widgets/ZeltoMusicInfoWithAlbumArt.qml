@@ -32,13 +32,18 @@ Item {
         onClicked: root.tapped()
     }
 
-    ToolTip {
-        objectName: "titleTip"
-        parent: root
-        y: root.height
-        delay: 2000
-        visible: area.containsMouse
-        text: root.title
+    // Built while the pointer is over the row: a list of rows would otherwise hold a popup each.
+    Loader {
+        active: area.containsMouse
+        sourceComponent: ToolTip {
+            objectName: "titleTip"
+            parent: root
+            y: root.height
+            delay: 2000
+            text: root.title
+            // Once the delay is set, so that it applies.
+            Component.onCompleted: visible = true
+        }
     }
 
     Row {

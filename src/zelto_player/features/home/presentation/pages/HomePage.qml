@@ -45,25 +45,33 @@ Flickable {
         }
     }
 
-    component Carousel: ZeltoSwipeView {
+    // Four snapping pages. A list builds only the card in view, where a swipe view would keep
+    // all four alive with their pictures and tooltips.
+    component Carousel: ListView {
+        id: carousel
         width: column.width
         height: root.Window.height / 2.5 + 9
         clip: true
-        Repeater {
-            model: 4
-            Item {
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.margins: 4
-                    radius: 10
-                    color: ZeltoTheme.glassColor
-                    ZeltoMusicInfoWithAlbumArt {
-                        anchors.centerIn: parent
-                        width: parent.width - 20
-                        title: root.carouselTrack.title
-                        composer: root.carouselTrack.composer
-                        durationMs: 0
-                    }
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        boundsBehavior: Flickable.StopAtBounds
+        cacheBuffer: 0
+        model: 4
+        delegate: Item {
+            width: carousel.width
+            height: carousel.height
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 4
+                radius: 10
+                color: ZeltoTheme.glassColor
+                ZeltoMusicInfoWithAlbumArt {
+                    anchors.centerIn: parent
+                    width: parent.width - 20
+                    title: root.carouselTrack.title
+                    composer: root.carouselTrack.composer
+                    durationMs: 0
                 }
             }
         }
@@ -173,7 +181,14 @@ Flickable {
         Carousel { objectName: "mostPlayedCarousel" }
     }
 
-    AddMoodDialog {
+    // Built the first time it is asked for.
+    Loader {
         id: addMood
+        active: false
+        sourceComponent: AddMoodDialog {}
+        function open() {
+            active = true
+            item.open()
+        }
     }
 }

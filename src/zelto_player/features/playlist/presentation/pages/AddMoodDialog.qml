@@ -30,6 +30,7 @@ Popup {
             clip: true
             Column {
                 id: form
+                objectName: "addMoodForm"
                 width: parent.width
                 spacing: 10
                 Text { text: "add mood"; color: "white"; font.pixelSize: 28; font.weight: Font.Black }
