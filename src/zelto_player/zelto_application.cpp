@@ -26,7 +26,7 @@ ZeltoApplication::ZeltoApplication(InjectionContainer& container, QQmlApplicatio
 ZeltoApplication::~ZeltoApplication() = default;
 
 void ZeltoApplication::configureProcess() {
-    capHeapArenas();
+    configureHeap();
     // Room for about a hundred icons at twice their drawn size; larger pictures get textures of
     // their own anyway.
     for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {

@@ -33,7 +33,7 @@ private slots:
         QSKIP("the heap controls exist only on the GNU C library");
 #endif
         // Before this process starts any thread of its own.
-        capHeapArenas();
+        configureHeap();
     }
 
     // 64 MiB of small blocks freed in one run, with a live block after them so that the heap
@@ -57,6 +57,22 @@ private slots:
         std::free(keeper);
         QVERIFY2(released > 32L * 1024 * 1024,
                  qPrintable(QStringLiteral("%1 bytes released").arg(released)));
+    }
+
+    // A large block freed does not raise the size from which blocks get pages of their own:
+    // the next large block is again mapped apart, not carved out of the heap.
+    void largeBlocksKeepPagesOfTheirOwn() {
+#if defined(__GLIBC__)
+        void* const big = std::malloc(4 * 1024 * 1024);
+        QVERIFY(big);
+        std::free(big);
+        const int mappedBefore = mallinfo2().hblks;
+        void* const large = std::malloc(512 * 1024);
+        QVERIFY(large);
+        const int mappedWhileHeld = mallinfo2().hblks;
+        std::free(large);
+        QCOMPARE(mappedWhileHeld, mappedBefore + 1);
+#endif
     }
 
     // Eight threads allocating at once still share at most two arenas.

@@ -6,9 +6,10 @@
 #include <malloc.h>
 #endif
 
-void capHeapArenas() {
+void configureHeap() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 
