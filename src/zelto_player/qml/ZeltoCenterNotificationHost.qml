@@ -10,7 +10,6 @@ Loader {
     active: false
     sourceComponent: ZeltoCenterNotification {
         objectName: "centerNotification"
-        message: "volume up"
         shown: false
     }
 
