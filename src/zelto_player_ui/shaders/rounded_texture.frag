@@ -1,7 +1,8 @@
 #version 440
 
 // A texture cut to a rounded rectangle in one pass: the crop rectangle of the texture covers the
-// item, optionally blurred, and coverage fades out over one pixel past the rounded corners.
+// item, and coverage fades out over one pixel past the rounded corners. Built with BLURRED
+// defined, it draws the texture blurred by blurRadius.
 
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
@@ -13,12 +14,13 @@ layout(std140, binding = 0) uniform buf {
     float radius;
     // x, y, width, height of the shown part of the texture, in texture coordinates.
     vec4 crop;
-    // In pixels; 0 draws the texture sharp.
+    // In pixels; read by the blurred variant only.
     float blurRadius;
 };
 
 layout(binding = 1) uniform sampler2D source;
 
+#ifdef BLURRED
 vec4 blurred(vec2 at) {
     // 5 x 5 taps across the blur's reach, weighted like a Gaussian, each read from the mipmap
     // level whose texels are as wide as the gap between taps so that nothing between is lost.
@@ -36,10 +38,15 @@ vec4 blurred(vec2 at) {
     }
     return sum / total;
 }
+#endif
 
 void main() {
     vec2 at = crop.xy + qt_TexCoord0 * crop.zw;
-    vec4 color = blurRadius > 0.0 ? blurred(at) : texture(source, at);
+#ifdef BLURRED
+    vec4 color = blurred(at);
+#else
+    vec4 color = texture(source, at);
+#endif
 
     vec2 halfSize = itemSize * 0.5;
     vec2 pastCorner = abs(qt_TexCoord0 * itemSize - halfSize) - (halfSize - vec2(radius));

@@ -12,5 +12,6 @@ ShaderEffect {
     property real blurRadius: 0
 
     property size itemSize: Qt.size(width, height)
-    fragmentShader: "qrc:/zelto_player_ui/shaders/rounded_texture.frag.qsb"
+    fragmentShader: blurRadius > 0 ? "qrc:/zelto_player_ui/shaders/rounded_texture_blurred.frag.qsb"
+                                   : "qrc:/zelto_player_ui/shaders/rounded_texture.frag.qsb"
 }
