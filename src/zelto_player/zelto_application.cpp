@@ -27,12 +27,18 @@ ZeltoApplication::~ZeltoApplication() = default;
 
 void ZeltoApplication::configureProcess() {
     configureHeap();
+    // A value the user set in the environment wins.
+    const auto setDefault = [](const char* name, const QByteArray& value) {
+        if (!qEnvironmentVariableIsSet(name))
+            qputenv(name, value);
+    };
     // Room for about a hundred icons at twice their drawn size; larger pictures get textures of
     // their own anyway.
-    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"}) {
-        if (!qEnvironmentVariableIsSet(side))
-            qputenv(side, "512");
-    }
+    setDefault("QSG_ATLAS_WIDTH", "512");
+    setDefault("QSG_ATLAS_HEIGHT", "512");
+    // The views are flat and draw in paint order the same with or without a depth buffer; without
+    // one, no buffer is cleared on each frame: a fifth of a frame under a software rasteriser.
+    setDefault("QSG_NO_DEPTH_BUFFER", "1");
 }
 
 QCoro::Task<Outcome<void>> ZeltoApplication::start() {

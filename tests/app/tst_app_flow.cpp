@@ -72,8 +72,7 @@ class TestAppFlow : public QObject {
 
     QQuickItem* shown(const QString& name, QObject* scope = nullptr) {
         QQuickItem* item = nullptr;
-        QTest::qWaitFor([&] { return (item = m_ui->find(name, scope)) != nullptr; }, kWait);
-        if (!item)
+        if (!QTest::qWaitFor([&] { return (item = m_ui->find(name, scope)) != nullptr; }, kWait))
             qWarning("not shown: %s (see %s)", qPrintable(name),
                      qPrintable(m_ui->screenshot(QStringLiteral("app-missing-") + name)));
         return item;
@@ -427,6 +426,8 @@ private Q_SLOTS:
 };
 
 int main(int argc, char* argv[]) {
+    // The process is set up as the app's own: the same heap and scene graph settings.
+    ZeltoApplication::configureProcess();
     QApplication app(argc, argv);
     TestAppFlow test;
     return QTest::qExec(&test, argc, argv);
