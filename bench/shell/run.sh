@@ -101,6 +101,9 @@ if command -v mpv >/dev/null; then
         "$work/tone.wav"
     mpv_cpu=$(awk '{ printf "%.3f", $1 + $2 }' "$work/mpv.time")
 fi
+# What redrawing a window of the playback size once a second costs the toolkit alone.
+echo "floor redrawing a label once a second for 60 s" >&2
+floor_tick_cpu=$("$bench/zelto_bench_floor" --tick 2>>"$work/programs.log")
 
 # Signed in and playing: the Firebase Auth emulator on ports of our own, the loopback peers in a
 # process of their own, then the app's composition root in zelto_bench_signed_in.
@@ -173,6 +176,7 @@ if [[ -n "$signed_in" ]]; then
     else
         row "CPU, 60 s playing, stream page" "${cpu} s" "mpv not installed" "<= 1.5x mpv" "not compared"
     fi
+    row "  floor redrawing once a second, 60 s" "-" "${floor_tick_cpu} s" "-" "-"
     row "  frames drawn in those 60 s" "$(figure playback_60s_frames)" "-" "-" "-"
     row "  CPU per minute, home page shown" "$(figure playback_home_cpu_s_per_min) s" "-" "-" "-"
     row "  CPU per minute, window hidden" "$(figure playback_hidden_cpu_s_per_min) s" "-" "-" "-"

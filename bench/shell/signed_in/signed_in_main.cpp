@@ -1,4 +1,4 @@
-#include "process_sample.h"
+#include "../process_sample.h"
 
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
