@@ -162,6 +162,7 @@ row "RSS at sign-in screen (median)" "$(mb "$app_rss")" "floor $(mb "$floor_rss"
     "$(verdict "$app_rss <= $floor_rss + 40960") ($(over "$app_rss" "$floor_rss"))"
 row "  floor drawing one rectangle" "-" "$(mb "$floor_draw_rss")" "-" \
     "drawing anything: $(over "$floor_draw_rss" "$floor_rss")"
+row "floor redrawing once a second, 60 s" "-" "CPU ${floor_tick_cpu} s" "-" "diagnostic"
 if [[ -n "$signed_in" ]]; then
     idle=$(figure signed_in_idle_rss_kb)
     played=$(figure playback_60s_rss_kb)
@@ -176,7 +177,6 @@ if [[ -n "$signed_in" ]]; then
     else
         row "CPU, 60 s playing, stream page" "${cpu} s" "mpv not installed" "<= 1.5x mpv" "not compared"
     fi
-    row "  floor redrawing once a second, 60 s" "-" "${floor_tick_cpu} s" "-" "-"
     row "  frames drawn in those 60 s" "$(figure playback_60s_frames)" "-" "-" "-"
     row "  CPU per minute, home page shown" "$(figure playback_home_cpu_s_per_min) s" "-" "-" "-"
     row "  CPU per minute, window hidden" "$(figure playback_hidden_cpu_s_per_min) s" "-" "-" "-"
