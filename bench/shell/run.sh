@@ -2,6 +2,7 @@
 # Whole-process figures of zeltomusic, each beside a bare Qt Quick window (zelto_bench_floor)
 # measured in the same run: time until the window is mapped, resident memory at the sign-in
 # screen, the signed-in figures of zelto_bench_signed_in, and mpv's CPU time for reference.
+# Diagnostic rows show what the toolkit and libmpv cost on their own.
 # Usage: bench/shell/run.sh   (environment: REPEATS=5, SOAK_SECONDS=0, SKIP_BUILD=)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -12,7 +13,7 @@ bench="$build/bench/shell"
 if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
     if [[ -z "${SKIP_BUILD:-}" ]]; then
         cmake --preset release >/dev/null
-        targets=(zeltomusic zelto_bench_floor)
+        targets=(zeltomusic zelto_bench_floor zelto_bench_floor_playing)
         # The signed-in pair exists when the test tree (its loopback peers) is configured.
         if ninja -C "$build" -t targets all | grep -qE '(^|/)zelto_bench_signed_in: '; then
             targets+=(zelto_bench_peers zelto_bench_signed_in)
@@ -103,7 +104,13 @@ if command -v mpv >/dev/null; then
 fi
 # What redrawing a window of the playback size once a second costs the toolkit alone.
 echo "floor redrawing a label once a second for 60 s" >&2
-floor_tick_cpu=$("$bench/zelto_bench_floor" --tick 2>>"$work/programs.log")
+read -r floor_tick_rss floor_tick_cpu < <("$bench/zelto_bench_floor" --tick 2>>"$work/programs.log")
+
+# The same redrawing window with the app's audio engine playing the file: the share of the
+# playback figure that any Qt Quick player on libmpv pays.
+echo "floor redrawing once a second with the audio engine playing the file for 60 s" >&2
+read -r floor_playing_rss floor_playing_cpu < <("$bench/zelto_bench_floor_playing" "$work/tone.wav" \
+    2>>"$work/programs.log")
 
 # Signed in and playing: the Firebase Auth emulator on ports of our own, the loopback peers in a
 # process of their own, then the app's composition root in zelto_bench_signed_in.
@@ -162,7 +169,10 @@ row "RSS at sign-in screen (median)" "$(mb "$app_rss")" "floor $(mb "$floor_rss"
     "$(verdict "$app_rss <= $floor_rss + 40960") ($(over "$app_rss" "$floor_rss"))"
 row "  floor drawing one rectangle" "-" "$(mb "$floor_draw_rss")" "-" \
     "drawing anything: $(over "$floor_draw_rss" "$floor_rss")"
-row "floor redrawing once a second, 60 s" "-" "CPU ${floor_tick_cpu} s" "-" "diagnostic"
+row "floor redrawing once a second, 60 s" "-" "$(mb "$floor_tick_rss")" "-" \
+    "CPU ${floor_tick_cpu} s, $(over "$floor_tick_rss" "$floor_rss") over the floor"
+row "  the same with the audio engine playing" "-" "$(mb "$floor_playing_rss")" "-" \
+    "CPU ${floor_playing_cpu} s, $(over "$floor_playing_rss" "$floor_rss") over the floor"
 if [[ -n "$signed_in" ]]; then
     idle=$(figure signed_in_idle_rss_kb)
     played=$(figure playback_60s_rss_kb)
@@ -171,6 +181,8 @@ if [[ -n "$signed_in" ]]; then
         "$(verdict "$idle <= $floor_rss + 40960") ($(over "$idle" "$floor_rss"))"
     row "RSS after 60 s of playback" "$(mb "$played")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
         "$(verdict "$played <= $floor_rss + 40960") ($(over "$played" "$floor_rss"))"
+    row "  beyond the floor with the audio engine" "$(over "$played" "$floor_playing_rss")" "-" "-" \
+        "the app's own share"
     if [[ -n "$mpv_cpu" ]]; then
         row "CPU, 60 s playing, stream page" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.5x mpv" \
             "$(verdict "$cpu <= 1.5 * $mpv_cpu")"

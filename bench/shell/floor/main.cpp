@@ -12,7 +12,7 @@
 //   zelto_bench_floor [--draw | --tick]
 //   --draw: one rectangle on it, so the renderer compiles a shader
 //   --tick: 1500x950 with a label that changes once a second, as a position tick does; after 5 s
-//           it prints the CPU seconds of the next 60 and ends
+//           it prints "<resident kB> <CPU seconds>" of the next 60 and ends
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
@@ -29,7 +29,8 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(5000, &app, [&app] {
             const double start = ProcessSample::now().cpuSeconds;
             QTimer::singleShot(60000, &app, [start] {
-                std::printf("%.3f\n", ProcessSample::now().cpuSeconds - start);
+                const ProcessSample end = ProcessSample::now();
+                std::printf("%lld %.3f\n", end.rssKb, end.cpuSeconds - start);
                 QGuiApplication::quit();
             });
         });
