@@ -104,13 +104,14 @@ if command -v mpv >/dev/null; then
 fi
 # What redrawing a window of the playback size once a second costs the toolkit alone.
 echo "floor redrawing a label once a second for 60 s" >&2
-read -r floor_tick_rss floor_tick_cpu < <("$bench/zelto_bench_floor" --tick 2>>"$work/programs.log")
+read -r floor_tick_rss floor_tick_cpu < <("$bench/zelto_bench_floor" --tick 2>>"$work/programs.log") ||
+    tail -5 "$work/programs.log" >&2
 
 # The same redrawing window with the app's audio engine playing the file: the share of the
 # playback figure that any Qt Quick player on libmpv pays.
 echo "floor redrawing once a second with the audio engine playing the file for 60 s" >&2
 read -r floor_playing_rss floor_playing_cpu < <("$bench/zelto_bench_floor_playing" "$work/tone.wav" \
-    2>>"$work/programs.log")
+    2>>"$work/programs.log") || tail -5 "$work/programs.log" >&2
 
 # Signed in and playing: the Firebase Auth emulator on ports of our own, the loopback peers in a
 # process of their own, then the app's composition root in zelto_bench_signed_in.
@@ -169,10 +170,16 @@ row "RSS at sign-in screen (median)" "$(mb "$app_rss")" "floor $(mb "$floor_rss"
     "$(verdict "$app_rss <= $floor_rss + 40960") ($(over "$app_rss" "$floor_rss"))"
 row "  floor drawing one rectangle" "-" "$(mb "$floor_draw_rss")" "-" \
     "drawing anything: $(over "$floor_draw_rss" "$floor_rss")"
-row "floor redrawing once a second, 60 s" "-" "$(mb "$floor_tick_rss")" "-" \
-    "CPU ${floor_tick_cpu} s, $(over "$floor_tick_rss" "$floor_rss") over the floor"
-row "  the same with the audio engine playing" "-" "$(mb "$floor_playing_rss")" "-" \
-    "CPU ${floor_playing_cpu} s, $(over "$floor_playing_rss" "$floor_rss") over the floor"
+# A diagnostic program's row: its memory and CPU, or that it failed.
+diagnostic() {
+    if [[ -n "$3" ]]; then
+        row "$1" "-" "$(mb "$2")" "-" "CPU $3 s, $(over "$2" "$floor_rss") over the floor"
+    else
+        row "$1" "-" "-" "-" "failed (its messages are above)"
+    fi
+}
+diagnostic "floor redrawing once a second, 60 s" "${floor_tick_rss:-}" "${floor_tick_cpu:-}"
+diagnostic "  the same with the audio engine playing" "${floor_playing_rss:-}" "${floor_playing_cpu:-}"
 if [[ -n "$signed_in" ]]; then
     idle=$(figure signed_in_idle_rss_kb)
     played=$(figure playback_60s_rss_kb)
@@ -181,8 +188,9 @@ if [[ -n "$signed_in" ]]; then
         "$(verdict "$idle <= $floor_rss + 40960") ($(over "$idle" "$floor_rss"))"
     row "RSS after 60 s of playback" "$(mb "$played")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
         "$(verdict "$played <= $floor_rss + 40960") ($(over "$played" "$floor_rss"))"
-    row "  beyond the floor with the audio engine" "$(over "$played" "$floor_playing_rss")" "-" "-" \
-        "the app's own share"
+    [[ -z "${floor_playing_rss:-}" ]] ||
+        row "  beyond the floor with the audio engine" "$(over "$played" "$floor_playing_rss")" \
+            "-" "-" "the app's own share"
     if [[ -n "$mpv_cpu" ]]; then
         row "CPU, 60 s playing, stream page" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.5x mpv" \
             "$(verdict "$cpu <= 1.5 * $mpv_cpu")"
