@@ -1,7 +1,11 @@
 #include "process_sample.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdio>
 
 #include <sys/resource.h>
 
@@ -19,4 +23,13 @@ ProcessSample ProcessSample::now() {
     sample.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return sample;
+}
+
+void reportNextMinuteAndQuit() {
+    const double start = ProcessSample::now().cpuSeconds;
+    QTimer::singleShot(60000, QCoreApplication::instance(), [start] {
+        const ProcessSample end = ProcessSample::now();
+        std::printf("%lld %.3f\n", end.rssKb, end.cpuSeconds - start);
+        QCoreApplication::quit();
+    });
 }

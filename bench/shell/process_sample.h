@@ -7,3 +7,7 @@ struct ProcessSample {
 
     static ProcessSample now();
 };
+
+// Prints "<resident kB> <CPU seconds>" of this process one minute from now, the CPU time
+// counted over that minute, then quits the application.
+void reportNextMinuteAndQuit();

@@ -6,8 +6,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
-
 // A bare Qt Quick window: what any Qt Quick program of this size pays before its own code.
 //   zelto_bench_floor [--draw | --tick]
 //   --draw: one rectangle on it, so the renderer compiles a shader
@@ -25,15 +23,7 @@ int main(int argc, char* argv[]) {
                            : QStringLiteral("qrc:/ZeltoBenchFloor/floor/Floor.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (ticks) {
-        QTimer::singleShot(5000, &app, [&app] {
-            const double start = ProcessSample::now().cpuSeconds;
-            QTimer::singleShot(60000, &app, [start] {
-                const ProcessSample end = ProcessSample::now();
-                std::printf("%lld %.3f\n", end.rssKb, end.cpuSeconds - start);
-                QGuiApplication::quit();
-            });
-        });
-    }
+    if (ticks)
+        QTimer::singleShot(5000, &app, &reportNextMinuteAndQuit);
     return QGuiApplication::exec();
 }

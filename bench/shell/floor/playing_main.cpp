@@ -34,17 +34,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // Measured from the first position, as the app's figure is.
-    QObject::connect(
-        &player, &AudioEngine::positionChanged, &app,
-        [&app] {
-            const double start = ProcessSample::now().cpuSeconds;
-            QTimer::singleShot(60000, &app, [start] {
-                const ProcessSample end = ProcessSample::now();
-                std::printf("%lld %.3f\n", end.rssKb, end.cpuSeconds - start);
-                QGuiApplication::quit();
-            });
-        },
-        Qt::SingleShotConnection);
+    QObject::connect(&player, &AudioEngine::positionChanged, &app, &reportNextMinuteAndQuit,
+                     Qt::SingleShotConnection);
     QTimer::singleShot(20000, &app, [&player] {
         if (player.state() == AudioEngineState::stopped) {
             std::fprintf(stderr, "zelto_bench_floor_playing: playback did not start\n");
