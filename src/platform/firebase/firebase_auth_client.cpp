@@ -142,6 +142,19 @@ QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::getUser() {
     co_return FirebaseUser{id, user.value(QLatin1String("email")).toString()};
 }
 
+QCoro::Task<Outcome<void>> FirebaseAuthClient::sendPasswordResetEmail(QString email) {
+    const QJsonObject payload{{QLatin1String("requestType"), QLatin1String("PASSWORD_RESET")},
+                              {QLatin1String("email"), email}};
+    const RestReply reply = co_await RestReply::send(
+        m_network,
+        request(m_endpoints.identityToolkitBase, QStringLiteral("/v1/accounts:sendOobCode"),
+                "application/json"),
+        "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
+    if (!reply.isSuccess())
+        co_return platformError(authErrorText(reply));
+    co_return Outcome<void>();
+}
+
 Outcome<void> FirebaseAuthClient::signOut() {
     return m_store.clear();
 }

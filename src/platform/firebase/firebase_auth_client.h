@@ -30,6 +30,8 @@ public:
     // The signed-in account as the service knows it now (renews the token when needed).
     QCoro::Task<Outcome<FirebaseUser>> getUser();
     QCoro::Task<Outcome<QString>> idToken() override;
+    // Asks the service to send its password-reset e-mail to the address.
+    QCoro::Task<Outcome<void>> sendPasswordResetEmail(QString email);
     // Forgets the token; fails only when the stored copy could not be removed.
     Outcome<void> signOut();
 

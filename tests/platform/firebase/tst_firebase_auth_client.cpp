@@ -3,6 +3,10 @@
 #include "support/loopback_http_server.h"
 #include "support/qcoro_test.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
@@ -79,6 +83,33 @@ private Q_SLOTS:
         const auto user = awaitTask(client.getUser());
         QVERIFY2(user, errorText(user).constData());
         QCOMPARE(*user, (FirebaseUser{created->id, email}));
+    }
+
+    // The emulator keeps every e-mail it would have sent; its list shows what the service did.
+    void aPasswordResetSendsTheServicesEmail() {
+        const QString email = uniqueEmail();
+        newAccount(email);
+        MemoryTokenStore store;
+        FirebaseAuthClient client = clientOver(store);
+
+        const auto sent = awaitTask(client.sendPasswordResetEmail(email));
+        QVERIFY2(sent, errorText(sent).constData());
+        QVERIFY(!client.isSignedIn());
+
+        QUrl codesUrl = m_emulator.identityToolkitBase;
+        codesUrl.setPath(QStringLiteral("/emulator/v1/projects/demo-zelto/oobCodes"));
+        QNetworkReply* reply = m_network.get(QNetworkRequest(codesUrl));
+        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+        const QJsonArray codes = QJsonDocument::fromJson(reply->readAll())
+                                     .object()
+                                     .value(QLatin1String("oobCodes"))
+                                     .toArray();
+        reply->deleteLater();
+        const bool found = std::any_of(codes.begin(), codes.end(), [&](const QJsonValue& code) {
+            return code[QLatin1String("email")].toString() == email &&
+                   code[QLatin1String("requestType")].toString() == QLatin1String("PASSWORD_RESET");
+        });
+        QVERIFY(found);
     }
 
     void refusedCredentialsLeaveTheStoreAlone() {

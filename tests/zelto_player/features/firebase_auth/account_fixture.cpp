@@ -2,6 +2,8 @@
 
 #include "support/qcoro_test.h"
 #include "support/test_env.h"
+#include "zelto_player/features/firebase_auth/data/firebase_account_backend.h"
+#include "zelto_player/features/firebase_auth/data/local_account_backend.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -48,9 +50,19 @@ QByteArray AccountFixture::boxBytes() const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::unique_ptr<ZeltoFirebaseAuthImpl> AccountFixture::startRun(const AppConfig& config) {
-    auto service =
-        std::make_unique<ZeltoFirebaseAuthImpl>(config, m_storage, boxDirectory(), 10000);
+std::unique_ptr<ZeltoFirebaseAuthImpl> AccountFixture::firebaseService(const AppConfig& config) {
+    return std::make_unique<ZeltoFirebaseAuthImpl>(
+        std::make_unique<FirebaseAccountBackend>(config, 10000), m_storage, boxDirectory());
+}
+
+std::unique_ptr<ZeltoFirebaseAuthImpl> AccountFixture::localService() {
+    return std::make_unique<ZeltoFirebaseAuthImpl>(
+        std::make_unique<LocalAccountBackend>(accountsFile(), ScryptParameters{1024, 8, 1}),
+        m_storage, boxDirectory());
+}
+
+std::unique_ptr<ZeltoFirebaseAuthImpl>
+AccountFixture::startRun(std::unique_ptr<ZeltoFirebaseAuthImpl> service) {
     const auto started = awaitTask(service->initialize());
     if (!started) {
         qWarning("initialize failed: %s", errorText(started).constData());

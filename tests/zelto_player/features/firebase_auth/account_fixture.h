@@ -29,9 +29,21 @@ public:
     SecureStorage& storage() { return m_storage; }
     LoopbackFirestore& firestore() { return m_firestore; }
 
+    // Accounts on this computer: the file beside the box.
+    QString accountsFile() const { return m_root.path() + QStringLiteral("/accounts.json"); }
+
+    // A service over the Firebase project of `config`, not yet initialised.
+    std::unique_ptr<ZeltoFirebaseAuthImpl> firebaseService(const AppConfig& config);
+    // A service over the accounts file, with a cheap hash so that tests stay quick.
+    std::unique_ptr<ZeltoFirebaseAuthImpl> localService();
+
     // A new, initialised service over the same box and keyring; null (and a warning) on failure.
-    std::unique_ptr<ZeltoFirebaseAuthImpl> startRun(const AppConfig& config);
+    std::unique_ptr<ZeltoFirebaseAuthImpl> startRun(std::unique_ptr<ZeltoFirebaseAuthImpl> service);
+    std::unique_ptr<ZeltoFirebaseAuthImpl> startRun(const AppConfig& config) {
+        return startRun(firebaseService(config));
+    }
     std::unique_ptr<ZeltoFirebaseAuthImpl> startRun() { return startRun(config()); }
+    std::unique_ptr<ZeltoFirebaseAuthImpl> startLocalRun() { return startRun(localService()); }
 
     static QString uniqueEmail();
     static QString password() { return QStringLiteral("secret-123"); }

@@ -3,19 +3,20 @@
 #include "zelto_player/core/widgets/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-// A state holder with its own notice bar and a count of the player's pause-or-resume.
+// A state holder with its own notice bar and a count of the player's pauses.
 struct Controller {
     ZeltoSnackbar snackbar;
-    int pauseOrResumeCalls = 0;
+    int pauseCalls = 0;
     FirebaseAuthCubit cubit;
     QSignalSpy changes{&cubit, &CubitBase::stateChanged};
 
     explicit Controller(ZeltoFirebaseAuth& service)
-        : cubit(service, snackbar, [this] { ++pauseOrResumeCalls; }) {}
+        : cubit(service, snackbar, [this] { ++pauseCalls; }) {}
 
     // Waits until every started action has finished.
     bool settle() {
@@ -37,8 +38,21 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { m_fixture.reset(); }
 
+    // Both kinds of account behave the same towards the screens.
+    void backends_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("firebase") << false;
+        QTest::newRow("on this computer") << true;
+    }
+
+    std::unique_ptr<ZeltoFirebaseAuthImpl> startRun(bool local) {
+        return local ? m_fixture->startLocalRun() : m_fixture->startRun();
+    }
+
+    void fromSignUpToSignInToRestartToSignOut_data() { backends_data(); }
     void fromSignUpToSignInToRestartToSignOut() {
-        auto service = m_fixture->startRun();
+        QFETCH(bool, local);
+        auto service = startRun(local);
         QVERIFY(service);
         Controller screen(*service);
 
@@ -57,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(screen.snackbar.message(),
                  QStringLiteral("created account successfully. you can login"));
         QCOMPARE(screen.changes.size(), 1); // registering never changes the state
-        QVERIFY(profileWritten.wait(5000));
+        QVERIFY(local || profileWritten.wait(5000));
 
         screen.cubit.login(email, AccountFixture::password());
         QVERIFY(screen.settle());
@@ -66,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(screen.cubit.signedIn());
 
         // The next start finds the user signed in.
-        auto nextRun = m_fixture->startRun();
+        auto nextRun = startRun(local);
         QVERIFY(nextRun);
         Controller restarted(*nextRun);
         restarted.cubit.call();
@@ -77,14 +91,16 @@ private Q_SLOTS:
 
         screen.cubit.logOut();
         QVERIFY(screen.settle());
-        QCOMPARE(screen.pauseOrResumeCalls, 1);
+        QCOMPARE(screen.pauseCalls, 1);
         QCOMPARE(screen.cubit.stateName(), QStringLiteral("FirebaseAuthInitial"));
         QVERIFY(screen.cubit.userFullName().isEmpty());
         QCOMPARE(service->isSignedIn(), Outcome<bool>(false));
     }
 
+    void refusedSignInAndSignUpShowTheirNotices_data() { backends_data(); }
     void refusedSignInAndSignUpShowTheirNotices() {
-        auto service = m_fixture->startRun();
+        QFETCH(bool, local);
+        auto service = startRun(local);
         QVERIFY(service);
         const QString email = AccountFixture::uniqueEmail();
         QVERIFY(awaitTask(service->signup(email, AccountFixture::password(), QStringLiteral("x"))));
@@ -109,6 +125,79 @@ private Q_SLOTS:
         QCOMPARE(inUse.snackbar.kind(), QStringLiteral("failure"));
         QCOMPARE(inUse.snackbar.message(), QStringLiteral("unable to register. try again later"));
         QCOMPARE(inUse.changes.size(), 0);
+
+        Controller weak(*service);
+        weak.cubit.registerUser(QStringLiteral("w"), AccountFixture::uniqueEmail(),
+                                QStringLiteral("12345"));
+        QVERIFY(weak.settle());
+        QCOMPARE(weak.snackbar.message(), QStringLiteral("unable to register. try again later"));
+    }
+
+    void forgotPassword_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("firebase, address typed") << false << true << "success"
+                                                 << "a password reset email was sent to ";
+        QTest::newRow("firebase, nothing typed")
+            << false << false << "info"
+            << "type your email above, then tap \"forgot password?\" again";
+        QTest::newRow("on this computer")
+            << true << true << "info"
+            << "a password of an account on this computer cannot be reset by email";
+    }
+
+    void forgotPassword() {
+        QFETCH(bool, local);
+        QFETCH(bool, typed);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        auto service = startRun(local);
+        QVERIFY(service);
+        const QString email = AccountFixture::uniqueEmail();
+        QVERIFY(awaitTask(service->signup(email, AccountFixture::password(), QStringLiteral("f"))));
+        QVERIFY(awaitTask(service->logOut()));
+
+        Controller screen(*service);
+        screen.cubit.forgotPassword(typed ? QStringLiteral("  ") + email : QString());
+        QVERIFY(screen.settle());
+        QCOMPARE(screen.snackbar.kind(), kind);
+        QCOMPARE(screen.snackbar.message(),
+                 message + (kind == QLatin1String("success") ? email : QString()));
+        QCOMPARE(screen.changes.size(), 0);
+    }
+
+    // An unreadable accounts file is named on the sign-in screen and left as it is.
+    void anUnreadableAccountsFileIsNamedAndKept() {
+        QFile file(m_fixture->accountsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{ not json");
+        file.close();
+        auto service = m_fixture->startLocalRun();
+        QVERIFY(service);
+        Controller screen(*service);
+        QVERIFY(screen.cubit.accountsProblem().contains(QStringLiteral("could not be read")));
+        QCOMPARE(screen.cubit.accountsNote(), QStringLiteral("accounts are kept on this computer"));
+
+        screen.cubit.login(AccountFixture::uniqueEmail(), AccountFixture::password());
+        QVERIFY(screen.settle());
+        QCOMPARE(screen.snackbar.message(), QStringLiteral("invalid login credentials!"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("{ not json"));
+        file.close();
+
+        // A new account sets the unreadable file aside; the screen's problem goes.
+        Controller registering(*service);
+        QSignalSpy problemChanged(&registering.cubit, &FirebaseAuthCubit::accountsProblemChanged);
+        registering.cubit.registerUser(QStringLiteral("n"), AccountFixture::uniqueEmail(),
+                                       AccountFixture::password());
+        QVERIFY(registering.settle());
+        QCOMPARE(registering.snackbar.kind(), QStringLiteral("success"));
+        QVERIFY(registering.cubit.accountsProblem().isEmpty());
+        QCOMPARE(problemChanged.size(), 1);
+        QVERIFY(awaitTask(service->logOut()));
+        QFile::remove(m_fixture->accountsFile());
     }
 
     void callWithAnUnreadableUserKeepsTheState() {
@@ -126,13 +215,12 @@ private Q_SLOTS:
         QCOMPARE(screen.cubit.stateName(), QStringLiteral("FirebaseAuthInitial"));
     }
 
-    void aFailedLogOutStillPausesOrResumesAndPublishesNothing() {
-        ZeltoFirebaseAuthImpl uninitialised(m_fixture->config(), m_fixture->storage(),
-                                            m_fixture->boxDirectory());
-        Controller screen(uninitialised);
+    void aFailedLogOutStillPausesAndPublishesNothing() {
+        const auto uninitialised = m_fixture->firebaseService(m_fixture->config());
+        Controller screen(*uninitialised);
         screen.cubit.logOut();
         QVERIFY(screen.settle());
-        QCOMPARE(screen.pauseOrResumeCalls, 1);
+        QCOMPARE(screen.pauseCalls, 1);
         QCOMPARE(screen.changes.size(), 0);
     }
 };

@@ -40,8 +40,8 @@ private Q_SLOTS:
     void cleanupTestCase() { m_fixture.reset(); }
 
     void beforeInitializeNothingWorks() {
-        ZeltoFirebaseAuthImpl service(m_fixture->config(), m_fixture->storage(),
-                                      m_fixture->boxDirectory());
+        const auto uninitialised = m_fixture->firebaseService(m_fixture->config());
+        ZeltoFirebaseAuthImpl& service = *uninitialised;
         QVERIFY(!service.isSignedIn());
         QVERIFY(!awaitTask(service.currentUser()));
         QVERIFY(failedWith<FirebaseSigninFailure>(

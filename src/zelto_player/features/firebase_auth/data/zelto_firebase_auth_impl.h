@@ -1,24 +1,19 @@
 #pragma once
 
 #include "hive_store.h"
-#include "zelto_player/core/config/app_config.h"
+#include "zelto_player/features/firebase_auth/domain/account_backend.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
-
-#include <QNetworkAccessManager>
 
 #include <memory>
 
-class FirebaseAuthClient;
-class FirestoreClient;
 class SecureStorage;
 
-// The account over our Firebase REST client: the token store is the encrypted box, profiles
-// are the Firestore documents "users"/<user id>.
+// The account service over one account backend; the session is remembered in the encrypted
+// token box whichever backend keeps the accounts.
 class ZeltoFirebaseAuthImpl final : public ZeltoFirebaseAuth {
 public:
-    ZeltoFirebaseAuthImpl(AppConfig config, SecureStorage& storage,
-                          QString boxDirectory = HiveStore::defaultBoxDirectory(),
-                          int requestTimeoutMs = 30000);
+    ZeltoFirebaseAuthImpl(std::unique_ptr<AccountBackend> backend, SecureStorage& storage,
+                          QString boxDirectory = HiveStore::defaultBoxDirectory());
     ~ZeltoFirebaseAuthImpl() override;
 
     QCoro::Task<Outcome<void>> initialize() override;
@@ -32,17 +27,20 @@ public:
     QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>>
     getOrcreateUserDetail(QString userId, std::optional<QString> fullName) override;
 
+    QString description() const override { return m_backend->description(); }
+    QString problem() const override { return m_backend->problem(); }
+    bool canResetPasswordByEmail() const override { return m_backend->canResetPasswordByEmail(); }
+    QCoro::Task<Outcome<void>> sendPasswordReset(QString email) override;
+
 private:
+    bool isReady() const { return m_tokenStore != nullptr; }
     QCoro::Task<Outcome<ZeltoUserDetail>> profileOf(QString userId,
                                                     std::optional<QString> fullName);
 
-    AppConfig m_config;
     SecureStorage& m_storage;
     QString m_boxDirectory;
-    int m_requestTimeoutMs;
-    QNetworkAccessManager m_network;
+    // Declared before the backend, which keeps a reference to it.
     std::unique_ptr<HiveStore> m_tokenStore;
-    std::unique_ptr<FirebaseAuthClient> m_auth;
-    std::unique_ptr<FirestoreClient> m_firestore;
+    std::unique_ptr<AccountBackend> m_backend;
     bool m_initializing = false;
 };

@@ -8,14 +8,30 @@ namespace {
 const QString signInFailedText = QStringLiteral("invalid login credentials!");
 const QString signUpFailedText = QStringLiteral("unable to register. try again later");
 const QString signUpDoneText = QStringLiteral("created account successfully. you can login");
+const QString resetNeedsEmailText =
+    QStringLiteral("type your email above, then tap \"forgot password?\" again");
+const QString resetSentText = QStringLiteral("a password reset email was sent to ");
+const QString resetFailedText =
+    QStringLiteral("the password reset email could not be sent. check the address and try again");
+const QString resetNotOfferedText =
+    QStringLiteral("a password of an account on this computer cannot be reset by email");
 } // namespace
 
 FirebaseAuthCubit::FirebaseAuthCubit(ZeltoFirebaseAuth& auth, ZeltoSnackbar& snackbar,
-                                     std::function<void()> pauseOrResume, QObject* parent)
+                                     std::function<void()> pausePlayback, QObject* parent)
     : Cubit(FirebaseAuthInitial{}, parent)
     , m_auth(auth)
     , m_snackbar(snackbar)
-    , m_pauseOrResume(std::move(pauseOrResume)) {}
+    , m_pausePlayback(std::move(pausePlayback))
+    , m_lastProblem(auth.problem()) {}
+
+QString FirebaseAuthCubit::accountsNote() const {
+    return m_auth.description();
+}
+
+QString FirebaseAuthCubit::accountsProblem() const {
+    return m_auth.problem();
+}
 
 QString FirebaseAuthCubit::userFullName() const {
     return std::visit(
@@ -32,11 +48,16 @@ bool FirebaseAuthCubit::signedIn() const {
     return !is<FirebaseAuthInitial>();
 }
 
+// The accounts' problem can appear or go with any action (a file read, or set aside).
 void FirebaseAuthCubit::setRunning(int delta) {
     const bool wasBusy = busy();
     m_running += delta;
     if (wasBusy != busy())
         Q_EMIT busyChanged();
+    if (const QString problem = accountsProblem(); problem != m_lastProblem) {
+        m_lastProblem = problem;
+        Q_EMIT accountsProblemChanged();
+    }
 }
 
 // Each action's task finishes on its own after the call returns.
@@ -55,6 +76,10 @@ void FirebaseAuthCubit::registerUser(const QString& fullName, const QString& ema
 
 void FirebaseAuthCubit::logOut() {
     runLogOut();
+}
+
+void FirebaseAuthCubit::forgotPassword(const QString& email) {
+    runForgotPassword(email.trimmed());
 }
 
 QCoro::Task<> FirebaseAuthCubit::runCall() {
@@ -98,9 +123,29 @@ QCoro::Task<> FirebaseAuthCubit::runRegister(QString fullName, QString email, QS
 QCoro::Task<> FirebaseAuthCubit::runLogOut() {
     setRunning(1);
     const auto loggedOut = co_await m_auth.logOut();
-    if (m_pauseOrResume)
-        m_pauseOrResume();
+    if (m_pausePlayback)
+        m_pausePlayback();
     if (loggedOut)
         emitState(FirebaseAuthInitial{});
+    setRunning(-1);
+}
+
+QCoro::Task<> FirebaseAuthCubit::runForgotPassword(QString email) {
+    if (!m_auth.canResetPasswordByEmail()) {
+        m_snackbar.info(resetNotOfferedText);
+        co_return;
+    }
+    if (email.isEmpty()) {
+        m_snackbar.info(resetNeedsEmailText);
+        co_return;
+    }
+    setRunning(1);
+    const auto sent = co_await m_auth.sendPasswordReset(email);
+    if (sent) {
+        m_snackbar.success(resetSentText + email);
+    } else {
+        qCWarning(lcAccount).noquote() << sent.error().message;
+        m_snackbar.failure(resetFailedText);
+    }
     setRunning(-1);
 }

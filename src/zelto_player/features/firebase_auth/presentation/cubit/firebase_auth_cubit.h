@@ -18,36 +18,47 @@ class FirebaseAuthCubit : public Cubit<FirebaseAuthState> {
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY stateChanged)
     Q_PROPERTY(bool isPremium READ isPremium CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    // What kind of account this is, in one line for the sign-in screen.
+    Q_PROPERTY(QString accountsNote READ accountsNote CONSTANT)
+    // Why accounts cannot be used right now; empty when they can.
+    Q_PROPERTY(QString accountsProblem READ accountsProblem NOTIFY accountsProblemChanged)
 
 public:
-    // pauseOrResume is the player's pause-or-resume, started on every sign-out.
+    // pausePlayback pauses the player if it plays; it runs on every sign-out.
     FirebaseAuthCubit(ZeltoFirebaseAuth& auth, ZeltoSnackbar& snackbar,
-                      std::function<void()> pauseOrResume, QObject* parent = nullptr);
+                      std::function<void()> pausePlayback, QObject* parent = nullptr);
 
     QString userFullName() const;
     bool signedIn() const;
     // Premium accounts are not offered: the profile's flag is written false and never read.
     bool isPremium() const { return false; }
     bool busy() const { return m_running > 0; }
+    QString accountsNote() const;
+    QString accountsProblem() const;
 
     Q_INVOKABLE void call();
     Q_INVOKABLE void login(const QString& email, const QString& password);
     Q_INVOKABLE void registerUser(const QString& fullName, const QString& email,
                                   const QString& password);
     Q_INVOKABLE void logOut();
+    // Sends the password-reset e-mail where the accounts allow it, else says why not.
+    Q_INVOKABLE void forgotPassword(const QString& email);
 
 Q_SIGNALS:
     void busyChanged();
+    void accountsProblemChanged();
 
 private:
     QCoro::Task<> runCall();
     QCoro::Task<> runLogin(QString email, QString password);
     QCoro::Task<> runRegister(QString fullName, QString email, QString password);
     QCoro::Task<> runLogOut();
+    QCoro::Task<> runForgotPassword(QString email);
     void setRunning(int delta);
 
     ZeltoFirebaseAuth& m_auth;
     ZeltoSnackbar& m_snackbar;
-    std::function<void()> m_pauseOrResume;
+    std::function<void()> m_pausePlayback;
     int m_running = 0;
+    QString m_lastProblem;
 };

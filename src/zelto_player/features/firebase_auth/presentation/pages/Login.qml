@@ -47,8 +47,13 @@ Flickable {
             onTapped: root.submit()
         }
         Text {
+            objectName: "forgotPassword"
             text: "forgot password?"
             color: ZeltoTheme.subtitleFontStyle.color
+            TapHandler {
+                cursorShape: Qt.PointingHandCursor
+                onTapped: Zelto.auth.forgotPassword(email.text)
+            }
         }
     }
 }

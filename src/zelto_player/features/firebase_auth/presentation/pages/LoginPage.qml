@@ -69,6 +69,15 @@ Item {
                         sourceComponent: Register {}
                     }
                 }
+
+                Text {
+                    objectName: "accountsNote"
+                    Layout.fillWidth: true
+                    text: Zelto.auth.accountsProblem || Zelto.auth.accountsNote
+                    color: Zelto.auth.accountsProblem ? "#ff8a80" : ZeltoTheme.subtitleFontStyle.color
+                    font.pixelSize: 12
+                    wrapMode: Text.Wrap
+                }
             }
         }
 
