@@ -73,9 +73,12 @@ QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> ConsentFlow::run(
     const QByteArray state = secureRandomText(24);
     const PkcePair pkce = PkcePair::generate();
     const QUrl redirectUri = listener.redirectUri();
-    prompt(consentAddress(m_client, redirectUri, scopes, state, pkce.challenge));
-    if (!listener.isFinished())
-        co_await qCoro(&listener, &LoopbackRedirectListener::finished);
+    {
+        const ConsentCancellation::Waiting waitingForBrowser(m_cancellation);
+        prompt(consentAddress(m_client, redirectUri, scopes, state, pkce.challenge));
+        if (!listener.isFinished())
+            co_await qCoro(&listener, &LoopbackRedirectListener::finished);
+    }
 
     if (!listener.result())
         co_return std::unexpected(listener.result().error());

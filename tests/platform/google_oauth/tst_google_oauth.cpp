@@ -125,8 +125,12 @@ private Q_SLOTS:
         GoogleOAuthTestServer& server = *m_server;
         BrowserUrlLauncher absentUser(false);
         ConsentCancellation cancellation;
-        if (cancel)
-            QTimer::singleShot(100, &cancellation, &ConsentCancellation::cancel);
+        bool waitedForTheBrowser = false;
+        QTimer::singleShot(100, &cancellation, [&] {
+            waitedForTheBrowser = cancellation.isWaiting();
+            if (cancel)
+                cancellation.cancel();
+        });
         QElapsedTimer clock;
         clock.start();
         const auto client = runConsent(server, absentUser, cancel ? 60s : 300ms, &cancellation);
@@ -134,6 +138,15 @@ private Q_SLOTS:
         QVERIFY2(client.error().message.contains(error), errorText(client).constData());
         QVERIFY(clock.elapsed() < 5000);
         QCOMPARE(absentUser.opened().size(), 1);
+        QVERIFY(waitedForTheBrowser);
+        QVERIFY(!cancellation.isWaiting());
+
+        // The redirect address is given up: a late answer finds nobody listening.
+        QTcpSocket late;
+        late.connectToHost(QHostAddress::LocalHost,
+                           QUrl(queryValue(absentUser.opened().first(), "redirect_uri")).port());
+        QVERIFY(!late.waitForConnected(2000));
+        QCOMPARE(late.error(), QAbstractSocket::ConnectionRefusedError);
     }
 
     void unreadableTokenAnswersAreErrors_data() {

@@ -15,6 +15,8 @@ public:
         : m_follow(follow) {}
 
     bool openUrl(const QUrl& url) override;
+    // The user comes back to (or walks away from) the browser for the next addresses.
+    void setFollow(bool follow) { m_follow = follow; }
     const QList<QUrl>& opened() const { return m_opened; }
 
 private:

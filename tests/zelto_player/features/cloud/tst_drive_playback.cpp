@@ -119,6 +119,7 @@ private Q_SLOTS:
         listing.reload();
         QTRY_VERIFY(listing.failed());
         QVERIFY(!listing.loading());
+        QVERIFY(!listing.notConfigured() && !listing.cancelled());
         QVERIFY(listing.items().isEmpty());
         QVERIFY(!listing.trackFor(0).isValid());
     }

@@ -1,7 +1,10 @@
 #include "drive_fixture.h"
 
 #include "platform/google_oauth/authenticated_http_client.h"
+#include "zelto_player/core/config/app_config.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
+
+#include <QElapsedTimer>
 
 namespace {
 const QString folderType = QStringLiteral("application/vnd.google-apps.folder");
@@ -141,6 +144,46 @@ private Q_SLOTS:
         const auto folderId = awaitTask(drive.getFolderId());
         QVERIFY(!folderId);
         QVERIFY(!listing());
+        QVERIFY(m_env.drive->http().requests().isEmpty());
+    }
+
+    void missingClientSettingsFailAtOnceAndSayWhatToAdd_data() {
+        QTest::addColumn<QString>("clientId");
+        QTest::addColumn<QString>("clientSecret");
+        const QString id = QStringLiteral(
+            "123456789012-abcdefghijklmnopqrstuvwxyz012345.apps.googleusercontent.com");
+        const QString secret = QStringLiteral("GOCSPX-test-secret-0123456789abcdef");
+        QTest::newRow("neither") << QString() << QString();
+        QTest::newRow("no client id") << QString() << secret;
+        QTest::newRow("no client secret") << id << QString();
+        QTest::newRow("blank client id") << QStringLiteral("  ") << secret;
+    }
+
+    void missingClientSettingsFailAtOnceAndSayWhatToAdd() {
+        QFETCH(QString, clientId);
+        QFETCH(QString, clientSecret);
+        QCOMPARE(gateway().setupProblem(), std::nullopt);
+        GDriveAuthContext context = m_env.context();
+        context.client.clientId = clientId;
+        context.client.clientSecret = clientSecret;
+        GDriveImpl drive(m_env.drive->baseUrl(), context);
+
+        QElapsedTimer clock;
+        clock.start();
+        const auto files = awaitTask(drive.retrieveAllAudioFiles());
+        const auto client = awaitTask(drive.authenticateClient());
+        QVERIFY(clock.elapsed() < 500);
+
+        const QString expected = QStringLiteral("google drive is not set up: add clientId and "
+                                                "clientSecret under [google] in ") +
+                                 AppConfig::configFilePath();
+        QVERIFY(!files && !client);
+        QCOMPARE(files.error().message, expected);
+        QCOMPARE(client.error().message, expected);
+        QCOMPARE(drive.setupProblem(), std::optional(expected));
+        // No browser, no wait, and nothing asked of Google.
+        QVERIFY(m_env.browser->opened().isEmpty());
+        QVERIFY(m_env.oauth->http().requests().isEmpty());
         QVERIFY(m_env.drive->http().requests().isEmpty());
     }
 

@@ -1,5 +1,6 @@
 #include "g_drive_auth_console_impl.h"
 
+#include "drive_setup.h"
 #include "expiry_text.h"
 #include "g_drive_secure_storage.h"
 
@@ -16,6 +17,10 @@ const QStringList driveScopes{QStringLiteral("https://www.googleapis.com/auth/dr
 } // namespace
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsoleImpl::login() {
+    // Without a client identity Google refuses every consent and refresh: say so at once
+    // instead of opening a browser that can only show an error.
+    if (const std::optional<QString> problem = driveSetupProblem(context()))
+        co_return platformError(*problem);
     GDriveSecureStorage storage(context().storage);
     const Outcome<StoredDriveGrant> stored = co_await storage.getCredentials();
     if (!stored)

@@ -3,7 +3,9 @@
 #include "drive_answer.h"
 
 #include "platform/google_oauth/authenticated_http_client.h"
+#include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/core/utils/logging.h"
+#include "zelto_player/features/cloud/auth/drive_setup.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
 
 #include <QJsonDocument>
@@ -16,7 +18,12 @@ const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folde
 
 GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
     : m_driveBase(std::move(driveBase))
-    , m_authContext(std::move(authContext)) {}
+    , m_authContext(std::move(authContext)) {
+    if (!m_authContext.cancellation) {
+        m_ownCancellation = std::make_unique<ConsentCancellation>();
+        m_authContext.cancellation = m_ownCancellation.get();
+    }
+}
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::authenticateClient() {
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
@@ -53,6 +60,14 @@ QCoro::Task<Outcome<QList<DriveFile>>> GDriveImpl::retrieveAllAudioFiles() {
 QCoro::Task<Outcome<void>> GDriveImpl::revokeAccess() {
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
     co_return co_await auth->logOut();
+}
+
+std::optional<QString> GDriveImpl::setupProblem() const {
+    return driveSetupProblem(m_authContext);
+}
+
+ConsentCancellation* GDriveImpl::consentCancellation() const {
+    return m_authContext.cancellation.data();
 }
 
 QCoro::Task<std::optional<QString>>

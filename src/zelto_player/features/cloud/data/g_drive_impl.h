@@ -6,16 +6,21 @@
 #include <QJsonObject>
 #include <QUrl>
 
+#include <memory>
+
 // The Drive v3 gateway. It keeps nothing between calls: every operation signs in anew.
 class GDriveImpl final : public GDrive {
 public:
-    // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/".
+    // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/". Without a
+    // cancellation in the context, the gateway makes its own for all its consents.
     GDriveImpl(QUrl driveBase, GDriveAuthContext authContext);
 
     QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> authenticateClient() override;
     QCoro::Task<Outcome<std::optional<QString>>> getFolderId() override;
     QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() override;
     QCoro::Task<Outcome<void>> revokeAccess() override;
+    std::optional<QString> setupProblem() const override;
+    ConsentCancellation* consentCancellation() const override;
 
 private:
     QCoro::Task<Outcome<QJsonObject>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
@@ -27,4 +32,5 @@ private:
 
     QUrl m_driveBase;
     GDriveAuthContext m_authContext;
+    std::unique_ptr<ConsentCancellation> m_ownCancellation;
 };

@@ -10,6 +10,7 @@
 #include <optional>
 
 class AuthenticatedHttpClient;
+class ConsentCancellation;
 
 // One item of the app folder's listing.
 struct DriveFile {
@@ -31,4 +32,10 @@ public:
     virtual QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() = 0;
     // Forgets the stored grant.
     virtual QCoro::Task<Outcome<void>> revokeAccess() = 0;
+
+    // The sentence naming the deployment settings Drive lacks; nothing when it is set up.
+    virtual std::optional<QString> setupProblem() const { return std::nullopt; }
+    // Follows and cancels this gateway's consents that wait for the browser; a gateway that
+    // never asks for consent has none.
+    virtual ConsentCancellation* consentCancellation() const { return nullptr; }
 };

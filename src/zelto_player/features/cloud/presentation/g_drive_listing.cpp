@@ -1,5 +1,6 @@
 #include "g_drive_listing.h"
 
+#include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 #include "zelto_player/core/utils/logging.h"
 
@@ -12,8 +13,23 @@ GDriveListing::GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloa
                              QString defaultAlbumArtUrl, QObject* parent)
     : QObject(parent)
     , m_drive(std::move(drive))
+    , m_consent(m_drive->consentCancellation())
     , m_driveDownloadPrefix(std::move(driveDownloadPrefix))
-    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {}
+    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {
+    if (!m_consent)
+        return;
+    connect(m_consent, &ConsentCancellation::waitingChanged, this, &GDriveListing::changed);
+    // Connected before any consent flow connects its listener, so the waiting request is
+    // marked before the cancel ends it.
+    connect(m_consent, &ConsentCancellation::cancelRequested, this, [this] {
+        if (loading() && m_consent->isWaiting())
+            m_cancelledRequest = m_latestRequest;
+    });
+}
+
+bool GDriveListing::waitingForBrowser() const {
+    return m_consent && m_consent->isWaiting();
+}
 
 QVariantList GDriveListing::items() const {
     QVariantList items;
@@ -28,6 +44,11 @@ QVariantList GDriveListing::items() const {
 
 void GDriveListing::reload() {
     load(++m_latestRequest);
+}
+
+void GDriveListing::cancelConsent() {
+    if (m_consent)
+        m_consent->cancel();
 }
 
 QVariant GDriveListing::trackFor(int index) const {
@@ -45,17 +66,24 @@ QVariant GDriveListing::trackFor(int index) const {
 QCoro::Task<void> GDriveListing::load(quint64 request) {
     const QPointer<GDriveListing> self(this);
     const std::shared_ptr<GDrive> drive = m_drive;
-    m_loading = true;
-    m_failed = false;
+    m_status = Status::loading;
+    m_notConfigured = false;
+    m_failureText.clear();
     m_files.clear();
     Q_EMIT changed();
     const Outcome<QList<DriveFile>> listing = co_await drive->retrieveAllAudioFiles();
     if (!self || request != m_latestRequest)
         co_return;
-    if (!listing)
-        qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
-    m_loading = false;
-    m_failed = !listing;
     m_files = listing.value_or(QList<DriveFile>());
+    if (listing) {
+        m_status = Status::loaded;
+    } else if (request == m_cancelledRequest) {
+        m_status = Status::cancelled;
+    } else {
+        qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
+        m_status = Status::failed;
+        m_notConfigured = drive->setupProblem().has_value();
+        m_failureText = listing.error().message;
+    }
     Q_EMIT changed();
 }

@@ -3,16 +3,25 @@
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <memory>
 
 // The cloud screen's view of the app's Drive folder: the latest listing and the track
-// record of a tapped item.
+// record of a tapped item, whether a sign-in waits for the browser, and why a listing failed.
 class GDriveListing : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    // The latest listing failed (not set up included); a cancelled sign-in is no failure.
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(bool notConfigured READ notConfigured NOTIFY changed)
+    // The gateway's sentence for the latest failure; the one to show when not configured.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
+    // The user cancelled the Google sign-in that the latest listing waited for.
+    Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
+    // A Google sign-in of the gateway waits for the user's answer in the browser.
+    Q_PROPERTY(bool waitingForBrowser READ waitingForBrowser NOTIFY changed)
     // Each item: {id, name, mimeType, thumbnailLink}.
     Q_PROPERTY(QVariantList items READ items NOTIFY changed)
 
@@ -20,12 +29,18 @@ public:
     GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
                   QString defaultAlbumArtUrl, QObject* parent = nullptr);
 
-    bool loading() const { return m_loading; }
-    bool failed() const { return m_failed; }
+    bool loading() const { return m_status == Status::loading; }
+    bool failed() const { return m_status == Status::failed; }
+    bool notConfigured() const { return m_notConfigured; }
+    QString failureText() const { return m_failureText; }
+    bool cancelled() const { return m_status == Status::cancelled; }
+    bool waitingForBrowser() const;
     QVariantList items() const;
 
     // Asks for a new listing; the answer of the latest request is the one shown.
     Q_INVOKABLE void reload();
+    // Ends every sign-in that waits for the browser; the listing that waited reports cancelled.
+    Q_INVOKABLE void cancelConsent();
     // The ZeltoMusicMetaDataModel to play for the item at `index`; invalid when there is none.
     Q_INVOKABLE QVariant trackFor(int index) const;
 
@@ -33,13 +48,18 @@ Q_SIGNALS:
     void changed();
 
 private:
+    enum class Status { idle, loading, loaded, failed, cancelled };
+
     QCoro::Task<void> load(quint64 request);
 
     std::shared_ptr<GDrive> m_drive;
+    QPointer<ConsentCancellation> m_consent;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;
     QList<DriveFile> m_files;
     quint64 m_latestRequest = 0;
-    bool m_loading = false;
-    bool m_failed = false;
+    quint64 m_cancelledRequest = 0;
+    Status m_status = Status::idle;
+    bool m_notConfigured = false;
+    QString m_failureText;
 };

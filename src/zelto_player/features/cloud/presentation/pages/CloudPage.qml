@@ -43,7 +43,7 @@ Item {
         x: 20
         width: root.width - 40
         clip: true
-        visible: !root.drive.failed
+        visible: !root.drive.failed && !root.drive.cancelled && !root.drive.waitingForBrowser
         model: root.drive.items
         delegate: ZeltoMusicInfoWithAlbumArt {
             required property var modelData
@@ -58,13 +58,38 @@ Item {
         }
     }
 
+    // The sign-in waits for the user in the browser; leaving it there must not hold the page.
     Column {
         anchors.centerIn: parent
-        visible: root.drive.failed
+        visible: root.drive.waitingForBrowser
         spacing: 10
         Text {
-            text: "unable to load google drive"
+            objectName: "driveWaiting"
+            text: "waiting for google sign-in in your browser"
             color: "white"
+        }
+        Button {
+            objectName: "driveCancelConsent"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "cancel"
+            onClicked: root.drive.cancelConsent()
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        visible: !root.drive.waitingForBrowser && (root.drive.failed || root.drive.cancelled)
+        spacing: 10
+        Text {
+            objectName: "driveMessage"
+            width: Math.min(root.width - 80, 560)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            // A cancelled sign-in is the user's choice, not an error: said quietly.
+            text: root.drive.cancelled ? "google sign-in was cancelled"
+                : root.drive.notConfigured ? root.drive.failureText
+                : "unable to load google drive"
+            color: root.drive.cancelled ? ZeltoTheme.subtitleFontStyle.color : "white"
         }
         Button {
             objectName: "driveRetry"

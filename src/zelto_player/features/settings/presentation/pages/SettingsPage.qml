@@ -16,6 +16,13 @@ Flickable {
 
     Component.onCompleted: settings.call()
 
+    // A failed action (Drive not set up, a refused sign-in, a folder that cannot be made)
+    // is told in the app's floating notice; the page itself keeps the record as it was.
+    Connections {
+        target: root.settings
+        function onFailed(message) { Zelto.snackbar.failure(message) }
+    }
+
     component SectionPanel: Rectangle {
         default property alias body: inner.data
         width: sections.width

@@ -1,0 +1,80 @@
+import QtQuick
+import QtTest
+import ZeltoMusic
+
+Item {
+    id: window
+    width: 1200
+    height: 800
+
+    TestCase {
+        name: "CloudPage"
+        when: windowShown
+
+        property var page
+        readonly property var drive: Zelto.drive
+
+        function shown(name) {
+            let item = findChild(page, name)
+            verify(item !== null, name)
+            for (let at = item; at && at !== page; at = at.parent)
+                if (!at.visible)
+                    return false
+            return true
+        }
+
+        function init() {
+            Object.assign(drive, {loading: false, failed: false, notConfigured: false,
+                                  failureText: "", cancelled: false, waitingForBrowser: false,
+                                  reloads: 0, cancels: 0})
+            const component = Qt.createComponent(cloudPageUrl)
+            verify(component.status === Component.Ready, component.errorString())
+            page = component.createObject(window, {width: window.width, height: window.height})
+        }
+
+        function cleanup() {
+            page.destroy()
+        }
+
+        function test_aWaitingSignInOffersCancel() {
+            compare(drive.reloads, 1)
+            drive.loading = true
+            drive.waitingForBrowser = true
+            verify(shown("driveWaiting") && shown("driveCancelConsent"))
+            verify(!shown("driveList") && !shown("driveMessage"))
+            compare(findChild(page, "driveWaiting").text,
+                    "waiting for google sign-in in your browser")
+            mouseClick(findChild(page, "driveCancelConsent"))
+            compare(drive.cancels, 1)
+
+            drive.loading = false
+            drive.waitingForBrowser = false
+            drive.cancelled = true
+            verify(!shown("driveCancelConsent"))
+            verify(shown("driveMessage") && shown("driveRetry"))
+            compare(findChild(page, "driveMessage").text, "google sign-in was cancelled")
+            mouseClick(findChild(page, "driveRetry"))
+            compare(drive.reloads, 2)
+        }
+
+        function test_failureTexts_data() {
+            return [
+                {tag: "not set up", notConfigured: true,
+                 failureText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf",
+                 shownText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf"},
+                {tag: "any other failure", notConfigured: false,
+                 failureText: "Google Drive refused the request (HTTP 500).",
+                 shownText: "unable to load google drive"}
+            ]
+        }
+
+        function test_failureTexts(data) {
+            drive.failed = true
+            drive.notConfigured = data.notConfigured
+            drive.failureText = data.failureText
+            verify(shown("driveMessage") && shown("driveRetry"))
+            verify(!shown("driveList") && !shown("driveCancelConsent"))
+            compare(findChild(page, "driveMessage").text, data.shownText)
+        }
+    }
+}
