@@ -9,9 +9,12 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroProcess>
+#include <QCoroSignal>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 // yt-dlp's own error line ("ERROR: ..."), else the last line it wrote.
@@ -36,15 +39,32 @@ QStringList videoArguments(const QString& videoId) {
             QStringLiteral("--"), YouTubeVideoAddress::watchUrl(videoId)};
 }
 
+// Resolves the program the way QProcess does: a bare name is looked up on PATH.
+bool programExists(const QString& program) {
+    if (program.contains(QLatin1Char('/')))
+        return QFileInfo(program).isFile();
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString notFoundSentence(const QString& program) {
+    if (program.isEmpty())
+        return QStringLiteral("no yt-dlp program is set.");
+    if (program.contains(QLatin1Char('/')))
+        return QStringLiteral("yt-dlp was not found at ") + program + QLatin1Char('.');
+    return QStringLiteral("yt-dlp was not found: no program named ") + program +
+           QStringLiteral(" is on the PATH.");
+}
+
 std::unexpected<PlatformError> ytDlpError(QString message) {
     qCWarning(lcYouTube).noquote() << message;
     return platformError(std::move(message));
 }
 } // namespace
 
-YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, std::chrono::milliseconds processTimeout,
-                                       qint64 rangeBytes)
+YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, QString missingProgramAdvice,
+                                       std::chrono::milliseconds processTimeout, qint64 rangeBytes)
     : m_ytDlpPath(std::move(ytDlpPath))
+    , m_missingProgramAdvice(std::move(missingProgramAdvice))
     , m_processTimeout(processTimeout)
     , m_rangeBytes(rangeBytes) {}
 
@@ -52,11 +72,15 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList argume
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(m_ytDlpPath, arguments, QIODevice::ReadOnly);
-    const bool finished = process.state() != QProcess::NotRunning &&
-                          co_await qCoro(process).waitForFinished(m_processTimeout);
+    // QCoro's waitForStarted and waitForFinished hear only "started" and "finished", so a
+    // program that cannot start would hold the caller for the whole timeout: the first state
+    // change tells running from failed.
+    if (process.state() == QProcess::Starting)
+        co_await qCoro(&process, &QProcess::stateChanged, m_processTimeout);
     if (process.error() == QProcess::FailedToStart)
-        co_return ytDlpError(QStringLiteral("yt-dlp could not be started (") + m_ytDlpPath +
-                             QStringLiteral("): ") + process.errorString());
+        co_return ytDlpError(startFailure(process.errorString()));
+    const bool finished = process.state() == QProcess::NotRunning ||
+                          co_await qCoro(process).waitForFinished(m_processTimeout);
     if (!finished) {
         process.kill();
         co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
@@ -75,6 +99,15 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList argume
                                             "output (") +
                              parseError.errorString() + QStringLiteral(")."));
     co_return document.object();
+}
+
+QString YtDlpYouTubeClient::startFailure(const QString& reason) const {
+    if (programExists(m_ytDlpPath))
+        return QStringLiteral("yt-dlp could not be started (") + m_ytDlpPath +
+               QStringLiteral("): ") + reason;
+    const QString notFound = notFoundSentence(m_ytDlpPath);
+    return m_missingProgramAdvice.isEmpty() ? notFound
+                                            : notFound + QLatin1Char(' ') + m_missingProgramAdvice;
 }
 
 QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::videoInfo(QString address) {

@@ -15,7 +15,9 @@ public:
     static constexpr int kSearchCount = 20; // one result page
     static constexpr qint64 kRangeBytes = 10 * 1024 * 1024;
 
-    explicit YtDlpYouTubeClient(QString ytDlpPath,
+    // missingProgramAdvice follows the "not found" sentence when ytDlpPath names no program,
+    // telling the user how to provide one.
+    explicit YtDlpYouTubeClient(QString ytDlpPath, QString missingProgramAdvice = {},
                                 std::chrono::milliseconds processTimeout = std::chrono::minutes(2),
                                 qint64 rangeBytes = kRangeBytes);
 
@@ -29,8 +31,10 @@ private:
     // Runs yt-dlp with the arguments and reads the JSON object it prints.
     QCoro::Task<Outcome<QJsonObject>> runJson(QStringList arguments);
     QCoro::Task<Outcome<QJsonObject>> videoInfo(QString address);
+    QString startFailure(const QString& reason) const;
 
     QString m_ytDlpPath;
+    QString m_missingProgramAdvice;
     std::chrono::milliseconds m_processTimeout;
     qint64 m_rangeBytes;
     QNetworkAccessManager m_network;

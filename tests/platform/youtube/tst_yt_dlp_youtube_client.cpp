@@ -3,7 +3,11 @@
 #include "support/qcoro_test.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -40,7 +44,8 @@ private Q_SLOTS:
     void init() {
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
-        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+        m_client =
+            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
     }
     void cleanup() {
         m_client.reset();
@@ -171,16 +176,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QJsonObject>("video");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("missing program") << QStringLiteral("/nonexistent/yt-dlp") << QJsonObject()
-                                         << QStringLiteral("yt-dlp could not be started");
+        // Only a missing program is followed by the advice on how to provide one.
+        QTest::newRow("missing program")
+            << QStringLiteral("/nonexistent/yt-dlp") << QJsonObject()
+            << QStringLiteral("yt-dlp was not found at /nonexistent/yt-dlp. set it up");
+        QTest::newRow("bare name not on PATH")
+            << QStringLiteral("zelto-no-such-yt-dlp") << QJsonObject()
+            << QStringLiteral("yt-dlp was not found: no program named zelto-no-such-yt-dlp is on "
+                              "the PATH. set it up");
+        QTest::newRow("no program set")
+            << QString() << QJsonObject() << QStringLiteral("no yt-dlp program is set. set it up");
         QTest::newRow("error exit")
             << YtDlpStandIn::program()
             << QJsonObject{{QStringLiteral("error"), QStringLiteral("Private video")}}
-            << QStringLiteral("ERROR: [youtube] vvvvvvvvvvv: Private video");
+            << QStringLiteral("yt-dlp failed: ERROR: [youtube] vvvvvvvvvvv: Private video");
+        QJsonParseError parseError;
+        QJsonDocument::fromJson("[download] 5%", &parseError);
+        const QString notJson = QStringLiteral("yt-dlp printed something that is not its JSON "
+                                               "output (") +
+                                parseError.errorString() + QStringLiteral(").");
         QTest::newRow("not json") << YtDlpStandIn::program()
                                   << QJsonObject{{QStringLiteral("print"),
                                                   QStringLiteral("[download] 5%")}}
-                                  << QStringLiteral("not its JSON");
+                                  << notJson;
     }
     void ytDlpFailuresAreClearErrors() {
         QFETCH(QString, program);
@@ -188,10 +206,35 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         m_standIn->setCatalogue(
             {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
-        YtDlpYouTubeClient client(program, 20s);
+        // Every one of these is known within moments, long before the process time limit.
+        YtDlpYouTubeClient client(program, QStringLiteral("set it up"), 60s);
+        QElapsedTimer clock;
+        clock.start();
         const auto streams = awaitTask(client.streamManifest(QStringLiteral("vvvvvvvvvvv")));
         QVERIFY(!streams);
-        QVERIFY2(streams.error().message.contains(expected), errorText(streams));
+        QCOMPARE(streams.error().message, expected);
+        QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A file that is there but cannot run is not "not found": the system's reason is named.
+    void programThatCannotRunIsNamedWithItsReason() {
+        QTemporaryDir dir;
+        const QString program = dir.filePath(QStringLiteral("yt-dlp"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("#!/bin/sh\n") > 0);
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        YtDlpYouTubeClient client(program, QStringLiteral("set it up"), 60s);
+        QElapsedTimer clock;
+        clock.start();
+        const auto results = awaitTask(client.search(QStringLiteral("q")));
+        QVERIFY2(clock.elapsed() < 10'000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!results);
+        const QString message = results.error().message;
+        QVERIFY2(message.startsWith(QStringLiteral("yt-dlp could not be started (") + program +
+                                    QStringLiteral("): ")),
+                 qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("set it up")), qPrintable(message));
     }
 
     void searchErrorIsAnError() {

@@ -5,7 +5,7 @@
 #include <expected>
 #include <variant>
 
-// Failure records, one family per group of operations. Only two carry a message.
+// Failure records, one family per group of operations. Only a few carry a message.
 
 struct AudioPlayFailure {
     QString message; // "unable to play music: " + title
@@ -16,6 +16,7 @@ struct YTStreamLinkLoadFailure {
     bool operator==(const YTStreamLinkLoadFailure&) const = default;
 };
 struct YtSearchFailure {
+    QString message; // why the search could not run; empty when it simply found nothing
     bool operator==(const YtSearchFailure&) const = default;
 };
 struct YtMp3DownloadFailure {

@@ -1,3 +1,4 @@
+#include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
@@ -30,9 +31,6 @@ private Q_SLOTS:
         QVERIFY(m_standIn->isReady());
         QVERIFY(m_downloads.emplace().isValid());
         m_settings.downloadsFolder = m_downloads->path();
-        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
-        m_player = std::make_unique<YTPlayerImpl>(*m_client);
-        m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
         m_playlist = FakeZeltoPlaylist();
         m_snackbar = std::make_unique<ZeltoSnackbar>(1, 1);
         m_notices.clear();
@@ -40,7 +38,7 @@ private Q_SLOTS:
             if (m_snackbar->isShowing())
                 m_notices << m_snackbar->kind() + u' ' + m_snackbar->message();
         });
-        m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);
+        buildWithProgram(YtDlpStandIn::program());
         m_standIn->server().route("GET", "/audio", [](const HttpRequest& r) {
             return HttpResponse::bytes(r, QByteArray(1500, 'a'));
         });
@@ -82,17 +80,57 @@ private Q_SLOTS:
     }
 
     void failedSearchesEndInTheFailureState_data() {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QJsonValue>("page");
-        QTest::newRow("empty page") << QJsonValue(QJsonArray());
-        QTest::newRow("yt-dlp error") << QJsonValue(QJsonObject{{s("error"), s("offline")}});
+        QTest::addColumn<QString>("cause"); // what the stream page shows; empty: "search video"
+        QTest::newRow("empty page")
+            << YtDlpStandIn::program() << QJsonValue(QJsonArray()) << QString();
+        // What yt-dlp writes when YouTube cannot be reached: its "ERROR:" line and exit code 1.
+        QTest::newRow("yt-dlp error")
+            << YtDlpStandIn::program()
+            << QJsonValue(QJsonObject{
+                   {s("error"), s("Unable to download API page: <urlopen error [Errno -3] "
+                                  "Temporary failure in name resolution>")}})
+            << s("yt-dlp failed: ERROR: [youtube:search] q: Unable to download API page: "
+                 "<urlopen error [Errno -3] Temporary failure in name resolution>");
+        QTest::newRow("yt-dlp missing")
+            << s("/nonexistent/bin/yt-dlp") << QJsonValue(QJsonArray())
+            << s("yt-dlp was not found at /nonexistent/bin/yt-dlp. install a current yt-dlp and "
+                 "set [youtube] ytDlpPath in /home/someone/.config/zeltomusic/zeltomusic.conf");
     }
     void failedSearchesEndInTheFailureState() {
+        QFETCH(QString, program);
         QFETCH(QJsonValue, page);
+        QFETCH(QString, cause);
+        buildWithProgram(program);
         setCatalogue(page, 1500);
         awaitTask(m_cubit->runSearch(s("q")));
         QCOMPARE(m_cubit->stateName(), s("YtPlayerSearchFailureState"));
+        QCOMPARE(std::get<YtPlayerSearchFailureState>(m_cubit->state()).cause, cause);
+        QCOMPARE(m_cubit->property("searchFailureCause").toString(), cause);
         QVERIFY(m_cubit->results().isEmpty());
         QVERIFY(m_playlist.created.isEmpty());
+    }
+
+    // A failed search leaves nothing behind: the next one runs through loading to its own end.
+    void searchAfterAFailureRunsAnew() {
+        setCatalogue(QJsonObject{{s("error"), s("offline")}}, 1500);
+        QStringList states;
+        connect(m_cubit.get(), &CubitBase::stateChanged, this,
+                [&] { states << m_cubit->stateName(); });
+        awaitTask(m_cubit->runSearch(s("q")));
+        awaitTask(m_cubit->runSearch(s("q")));
+        QVERIFY(!m_cubit->searchFailureCause().isEmpty());
+
+        setCatalogue(QJsonArray{s("aaaaaaaaaaa")}, 1500);
+        m_cubit->searchVideo(s("q"));
+        QTRY_COMPARE(m_cubit->stateName(), s("YtPlayerSearchSuccessState"));
+        QCOMPARE(states,
+                 QStringList({s("YtPlayerSearchLoadingState"), s("YtPlayerSearchFailureState"),
+                              s("YtPlayerSearchLoadingState"), s("YtPlayerSearchFailureState"),
+                              s("YtPlayerSearchLoadingState"), s("YtPlayerSearchSuccessState")}));
+        QCOMPARE(m_cubit->searchFailureCause(), QString());
+        QCOMPARE(m_cubit->results().size(), 1);
     }
 
     void downloadNotices_data() {
@@ -122,6 +160,19 @@ private Q_SLOTS:
     }
 
 private:
+    // The real chain from the client up, with the client running this program as yt-dlp.
+    void buildWithProgram(const QString& program) {
+        m_cubit.reset();
+        m_useCase.reset();
+        m_player.reset();
+        m_client = std::make_unique<YtDlpYouTubeClient>(
+            program, ytDlpSetupAdvice(s("/home/someone/.config/zeltomusic/zeltomusic.conf")), 20s,
+            1000);
+        m_player = std::make_unique<YTPlayerImpl>(*m_client);
+        m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
+        m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);
+    }
+
     void setCatalogue(const QJsonValue& page, int streamSize) {
         const QJsonArray formats{YtDlpStandIn::audioFormat(s("/audio"), 128, streamSize)};
         m_standIn->setCatalogue(

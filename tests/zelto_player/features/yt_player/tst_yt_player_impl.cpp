@@ -42,7 +42,8 @@ private Q_SLOTS:
     void init() {
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
-        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+        m_client =
+            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
     }
     void cleanup() {
@@ -55,20 +56,25 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("page");
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("cause"); // of a failure
         QTest::newRow("mixed page")
             << QJsonValue(QJsonArray{s("aaaaaaaaaaa"), s("lllllllllll"), s("bbbbbbbbbbb")}) << false
-            << QStringList{s("A"), s("B")};
+            << QStringList{s("A"), s("B")} << QString();
         QTest::newRow("live videos only")
-            << QJsonValue(QJsonArray{s("lllllllllll")}) << false << QStringList();
-        QTest::newRow("no results") << QJsonValue(QJsonArray()) << true << QStringList();
+            << QJsonValue(QJsonArray{s("lllllllllll")}) << false << QStringList() << QString();
+        QTest::newRow("no results")
+            << QJsonValue(QJsonArray()) << true << QStringList() << QString();
         QTest::newRow("client error")
             << QJsonValue(QJsonObject{{s("error"), s("Unable to download API page")}}) << true
-            << QStringList();
+            << QStringList()
+            << s("yt-dlp failed: ERROR: [youtube:search]   query as typed : Unable to download "
+                 "API page");
     }
     void searchBuildsTrackRecords() {
         QFETCH(QJsonValue, page);
         QFETCH(bool, fails);
         QFETCH(QStringList, titles);
+        QFETCH(QString, cause);
         m_standIn->setCatalogue(
             {{s("searches"), QJsonObject{{s("*"), page}}},
              {s("videos"),
@@ -80,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(m_standIn->calls().value(0).last(), s("ytsearch20:  query as typed "));
         if (fails) {
             QVERIFY(!tracks);
-            QVERIFY(std::holds_alternative<YtSearchFailure>(tracks.error()));
+            QCOMPARE(tracks.error(), Failures(YtSearchFailure{cause}));
             return;
         }
         QVERIFY(tracks);

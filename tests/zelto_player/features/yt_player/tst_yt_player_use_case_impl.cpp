@@ -41,7 +41,8 @@ private Q_SLOTS:
         QVERIFY(m_standIn->isReady());
         QVERIFY(m_downloads.emplace().isValid());
         m_settings.downloadsFolder = m_downloads->path();
-        m_client = std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), 20s, 1000);
+        m_client =
+            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
         m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
         m_audio = QByteArray(2500, Qt::Uninitialized);
@@ -86,22 +87,24 @@ private Q_SLOTS:
     void searchOutcomes_data() {
         QTest::addColumn<QJsonValue>("page");
         QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("cause"); // of a failure
         QTest::newRow("all too long: empty success")
-            << QJsonValue(QJsonArray{s("longlonglon")}) << false;
-        QTest::newRow("empty page") << QJsonValue(QJsonArray()) << true;
-        QTest::newRow("yt-dlp error")
-            << QJsonValue(QJsonObject{{s("error"), s("offline")}}) << true;
+            << QJsonValue(QJsonArray{s("longlonglon")}) << false << QString();
+        QTest::newRow("empty page") << QJsonValue(QJsonArray()) << true << QString();
+        QTest::newRow("yt-dlp error") << QJsonValue(QJsonObject{{s("error"), s("offline")}}) << true
+                                      << s("yt-dlp failed: ERROR: [youtube:search] q: offline");
     }
     void searchOutcomes() {
         QFETCH(QJsonValue, page);
         QFETCH(bool, fails);
+        QFETCH(QString, cause);
         m_standIn->setCatalogue(
             {{s("searches"), QJsonObject{{s("*"), page}}},
              {s("videos"), QJsonObject{{s("longlonglon"), YtDlpStandIn::video(s("L"), 480)}}}});
         const auto tracks = awaitTask(m_useCase->search(s("q")));
         QCOMPARE(tracks.has_value(), !fails);
         if (fails)
-            QCOMPARE(tracks.error(), Failures(YtSearchFailure{}));
+            QCOMPARE(tracks.error(), Failures(YtSearchFailure{cause}));
         else
             QVERIFY(tracks->isEmpty());
     }

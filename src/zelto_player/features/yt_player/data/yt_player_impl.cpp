@@ -35,9 +35,10 @@ YTPlayerImpl::_createVideoList(const QList<YouTubeSearchResult>& results) const 
 QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> YTPlayerImpl::search(QString query) {
     const Outcome<QList<YouTubeSearchResult>> results = co_await m_client.search(std::move(query));
     if (!results) {
-        // A client error (no network, yt-dlp broken) is this search's failure, never a throw.
+        // A client error (no network, yt-dlp missing or broken) is this search's failure, never
+        // a throw; its sentence tells the user why.
         qCWarning(lcYouTube).noquote() << "search failed:" << results.error().message;
-        co_return std::unexpected(Failures(YtSearchFailure{}));
+        co_return std::unexpected(Failures(YtSearchFailure{results.error().message}));
     }
     if (results->isEmpty())
         co_return std::unexpected(Failures(YtSearchFailure{}));

@@ -28,8 +28,8 @@ YTPlayerUseCaseImpl::YTPlayerUseCaseImpl(YTPlayer& player, ZeltoMusicSettingsUse
 QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>>
 YTPlayerUseCaseImpl::search(QString query) {
     const auto found = co_await m_player.search(std::move(query));
-    if (!found)
-        co_return std::unexpected(Failures(YtSearchFailure{}));
+    if (!found) // a new record, keeping only the cause the user is shown
+        co_return std::unexpected(Failures(YtSearchFailure{failureMessage(found.error())}));
     QList<ZeltoMusicMetaDataModel> kept;
     std::ranges::copy_if(*found, std::back_inserter(kept), hasAcceptedLength);
     co_return kept;

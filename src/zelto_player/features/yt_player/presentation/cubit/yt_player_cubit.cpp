@@ -17,6 +17,11 @@ QVariantList YtPlayerCubit::results() const {
     return list;
 }
 
+QString YtPlayerCubit::searchFailureCause() const {
+    const auto* failure = std::get_if<YtPlayerSearchFailureState>(&state());
+    return failure ? failure->cause : QString();
+}
+
 void YtPlayerCubit::searchVideo(const QString& query) {
     runSearch(query);
 }
@@ -25,7 +30,7 @@ QCoro::Task<void> YtPlayerCubit::runSearch(QString query) {
     emitState(YtPlayerSearchLoadingState{});
     const auto found = co_await m_useCase.search(std::move(query));
     if (!found) {
-        emitState(YtPlayerSearchFailureState{});
+        emitState(YtPlayerSearchFailureState{{}, failureMessage(found.error())});
         co_return;
     }
     emitState(YtPlayerSearchSuccessState{{}, *found});

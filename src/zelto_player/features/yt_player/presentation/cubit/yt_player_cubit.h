@@ -17,12 +17,15 @@ class YtPlayerCubit : public Cubit<YtPlayerStates> {
     Q_OBJECT
     // The tracks of the last successful search, as ZeltoMusicMetaDataModel values.
     Q_PROPERTY(QVariantList results READ results NOTIFY stateChanged)
+    // Why the last search could not run (yt-dlp missing or failing); empty otherwise.
+    Q_PROPERTY(QString searchFailureCause READ searchFailureCause NOTIFY stateChanged)
 
 public:
     YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist, ZeltoSnackbar& snackbar,
                   QObject* parent = nullptr);
 
     QVariantList results() const;
+    QString searchFailureCause() const;
 
     Q_INVOKABLE void searchVideo(const QString& query);
     Q_INVOKABLE void downloadMp3(const QVariant& track);

@@ -3,6 +3,7 @@
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 
 #include <QList>
+#include <QString>
 
 #include <variant>
 
@@ -29,6 +30,7 @@ struct YtPlayerSearchSuccessState : YtPlayerState {
 
 struct YtPlayerSearchFailureState : YtPlayerState {
     static constexpr const char* name = "YtPlayerSearchFailureState";
+    QString cause; // why the search could not run; empty when it found nothing
     bool operator==(const YtPlayerSearchFailureState&) const = default;
 };
 

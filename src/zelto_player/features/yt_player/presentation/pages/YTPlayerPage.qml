@@ -64,8 +64,35 @@ Item {
             anchors.centerIn: parent
             visible: root.yt.stateName !== "YtPlayerSearchLoadingState"
                      && root.yt.stateName !== "YtPlayerSearchSuccessState"
+                     && !failureNotice.visible
             text: "search video"
             color: "white"
+        }
+        // A search that could not run says why (yt-dlp missing or failing) until the next one.
+        Row {
+            id: failureNotice
+            objectName: "searchFailureNotice"
+            anchors.centerIn: parent
+            spacing: 10
+            visible: root.yt.stateName === "YtPlayerSearchFailureState"
+                     && root.yt.searchFailureCause !== ""
+
+            ZeltoIcon {
+                name: "error"
+                size: 22
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            // Selectable, so the paths it names can be copied.
+            TextEdit {
+                objectName: "searchFailureCause"
+                width: Math.min(implicitWidth, results.width - 120)
+                text: root.yt.searchFailureCause
+                color: "white"
+                wrapMode: TextEdit.Wrap
+                textFormat: TextEdit.PlainText
+                readOnly: true
+                selectByMouse: true
+            }
         }
         ZeltoListView {
             id: list
