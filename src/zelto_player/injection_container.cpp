@@ -16,6 +16,8 @@
 #include "zelto_player/features/cloud/data/drive_media_source.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
+#include "zelto_player/features/firebase_auth/data/firebase_account_backend.h"
+#include "zelto_player/features/firebase_auth/data/local_account_backend.h"
 #include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
@@ -25,6 +27,7 @@
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
+#include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
@@ -40,6 +43,16 @@ QString defaultBoxDirectory() {
 
 template <typename T> std::shared_ptr<T> orDefault(std::shared_ptr<T> given, auto make) {
     return given ? std::move(given) : make();
+}
+
+// A Firebase project when one is configured, else accounts on this computer: the app is usable
+// on its first start without any deployment settings.
+std::unique_ptr<AccountBackend> accountBackendFor(const AppConfig& config,
+                                                  const QString& accountsFile) {
+    if (FirebaseAccountBackend::isConfigured(config))
+        return std::make_unique<FirebaseAccountBackend>(config);
+    return std::make_unique<LocalAccountBackend>(
+        accountsFile.isEmpty() ? LocalAccountBackend::defaultAccountsFile() : accountsFile);
 }
 } // namespace
 
@@ -60,7 +73,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     engineOptions.nullAudioOutput = overrides.nullAudioOutput;
     m_audioEngine = std::make_unique<MpvAudioEngine>(engineOptions);
 
-    m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(m_config.ytDlpPath);
+    m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(
+        m_config.ytDlpPath, ytDlpSetupAdvice(AppConfig::configFilePath()));
     m_ytPlayer = std::make_unique<YTPlayerImpl>(*m_youTubeClient, m_config.youtubeWatchPrefix,
                                                 m_config.youtubeThumbnailPrefix);
 
@@ -71,7 +85,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_snackbar = new ZeltoSnackbar(3000, 1000, this);
 
     m_firebaseAuth = std::make_unique<ZeltoFirebaseAuthImpl>(
-        m_config, *m_secureStorage,
+        accountBackendFor(m_config, overrides.accountsFile), *m_secureStorage,
         overrides.boxDirectory.isEmpty() ? defaultBoxDirectory() : overrides.boxDirectory);
 
     GDriveAuthContext driveAuth;
@@ -99,7 +113,12 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_playerCubit =
         new ZeltoPlayerCubit(*m_audioPlayer, *m_playlist, *m_sidePlayerCubit, *m_snackbar, this);
     m_firebaseAuthCubit = new FirebaseAuthCubit(
-        *m_firebaseAuth, *m_snackbar, [player = m_playerCubit] { player->pauseOrResume(); }, this);
+        *m_firebaseAuth, *m_snackbar,
+        [player = m_playerCubit] {
+            if (player->isPlaying())
+                player->pauseOrResume();
+        },
+        this);
     m_settingsCubit = new SettingsCubit(*m_settings, this);
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,

@@ -40,6 +40,7 @@ struct PlatformOverrides {
     std::shared_ptr<FolderPicker> folderPicker;
     bool nullAudioOutput = false;
     QString boxDirectory;       // default: the per-user app data directory
+    QString accountsFile;       // default: accounts.json in the per-user app data directory
     QString temporaryDirectory; // default: the platform's temporary directory
 };
 

@@ -25,9 +25,8 @@ int main(int argc, char* argv[]) {
     // QApplication (not QGuiApplication): the tray icon and the folder picker use widgets.
     ZeltoApplication::configureProcess();
     QApplication app(argc, argv);
+    // No display name: Qt would append it to the window's title.
     QApplication::setApplicationName(QStringLiteral("zeltomusic"));
-    QApplication::setApplicationDisplayName(
-        QStringLiteral("zelto music - stream your music across all device"));
 
     InjectionContainer container(AppConfig::load());
     QQmlApplicationEngine engine;

@@ -11,6 +11,7 @@
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/notification/domain/firebase_notification_impl.h"
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 #include "zelto_services.h"
 
 #include <QQmlApplicationEngine>
@@ -49,7 +50,13 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     // read, and on the gate's page while the window sets up its graphics.
     const QQmlComponent rootAhead(&m_engine, AppViews::root(), QQmlComponent::Asynchronous);
 
+    // The settings record exists before any page can need it (a download reads its folder);
+    // it is made while the account opens.
+    QCoro::Task<Outcome<void>> settingsReady = m_container.settingsUsecase().init();
     const Outcome<void> account = co_await m_container.firebaseAuth().initialize();
+    if (const Outcome<void> settings = co_await std::move(settingsReady); !settings)
+        qCWarning(lcSettings).noquote()
+            << "The settings could not be created:" << settings.error().message;
     if (!account)
         co_return platformError(QStringLiteral("The account could not be opened: ") +
                                 account.error().message);

@@ -1,4 +1,5 @@
-#include "app_driver.h"
+#include "running_app.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
 
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/firestore/loopback_firestore.h"
@@ -10,15 +11,12 @@
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
 #include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
-#include "zelto_player/injection_container.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QQmlApplicationEngine>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -60,29 +58,19 @@ class TestAppFlow : public QObject {
     std::unique_ptr<YtDlpStandIn> m_ytDlp;
     QTcpServer m_probe;
     quint16 m_probePort = 0;
-    std::unique_ptr<InjectionContainer> m_container;
-    std::unique_ptr<QQmlApplicationEngine> m_engine;
-    std::unique_ptr<ZeltoApplication> m_app;
-    std::unique_ptr<AppDriver> m_ui;
-    QStringList m_notices;
+    std::unique_ptr<RunningApp> m_run;
+    InjectionContainer* m_container = nullptr;
+    AppDriver* m_ui = nullptr;
     const QString m_fullName = QStringLiteral("Ada Listener");
     const QString m_email =
         QStringLiteral("app-%1@zelto.test").arg(QUuid::createUuid().toString(QUuid::Id128));
     const QString m_password = QStringLiteral("secret-pass-1");
 
     QQuickItem* shown(const QString& name, QObject* scope = nullptr) {
-        QQuickItem* item = nullptr;
-        if (!QTest::qWaitFor([&] { return (item = m_ui->find(name, scope)) != nullptr; }, kWait))
-            qWarning("not shown: %s (see %s)", qPrintable(name),
-                     qPrintable(m_ui->screenshot(QStringLiteral("app-missing-") + name)));
-        return item;
+        return m_run->shown(name, scope);
     }
 
-    QString desktopBarTitle() {
-        QQuickItem* bar = m_ui->find(QStringLiteral("desktopPlayerBar"));
-        QQuickItem* title = bar ? m_ui->find(QStringLiteral("titleLabel"), bar) : nullptr;
-        return title ? title->property("text").toString() : QString();
-    }
+    QString desktopBarTitle() { return m_run->desktopBarTitle(); }
 
     void signIn() {
         QQuickItem* panel = shown(QStringLiteral("loginPanel"));
@@ -93,7 +81,7 @@ class TestAppFlow : public QObject {
         m_ui->type(shown(QStringLiteral("field:password"), panel), m_password);
         m_ui->click(shown(QStringLiteral("loginSubmit"), panel));
         QVERIFY2(shown(QStringLiteral("landingPage")),
-                 qPrintable(m_notices.join(QLatin1Char('|'))));
+                 qPrintable(m_run->notices().join(QLatin1Char('|'))));
     }
 
     void expectRisingPosition() {
@@ -161,22 +149,10 @@ private Q_SLOTS:
         overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
         overrides.temporaryDirectory = m_downloads;
 
-        m_container = std::make_unique<InjectionContainer>(config, overrides);
-        connect(m_container->snackbar(), &ZeltoSnackbar::currentChanged, this, [this] {
-            if (m_container->snackbar()->isShowing())
-                m_notices << m_container->snackbar()->message();
-        });
-        m_engine = std::make_unique<QQmlApplicationEngine>();
-        m_app = std::make_unique<ZeltoApplication>(*m_container, *m_engine);
-        const Outcome<void> started = awaitTask(m_app->start(), 30000);
-        QVERIFY2(started, errorText(started).constData());
-        QVERIFY(m_app->window());
-        QQuickWindow* window = m_app->window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->resize(1500, 950);
-        QTRY_COMPARE(window->width(), 1500);
-        QTest::qWait(300); // let the new size reach the frame
-        m_ui = std::make_unique<AppDriver>(window);
+        m_run = std::make_unique<RunningApp>(config, overrides);
+        QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
+        m_container = &m_run->container();
+        m_ui = &m_run->ui();
     }
 
     void startsOnTheSignInScreen() {
@@ -194,9 +170,9 @@ private Q_SLOTS:
         m_ui->type(shown(QStringLiteral("field:email"), panel), m_email);
         m_ui->type(shown(QStringLiteral("field:password"), panel), m_password);
         m_ui->click(shown(QStringLiteral("registerSubmit"), panel));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_notices.contains(QStringLiteral("created account successfully. you can login")),
-            kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->notices().contains(
+                                     QStringLiteral("created account successfully. you can login")),
+                                 kWait);
         QVERIFY(m_ui->isShown(QStringLiteral("loginPage")));
 
         signIn();
@@ -377,14 +353,14 @@ private Q_SLOTS:
 
     void downloadWritesTheFileWithBothNotices() {
         const QString title = desktopBarTitle();
-        m_notices.clear();
+        m_run->clearNotices();
         m_ui->click(shown(QStringLiteral("playerMore")));
         m_ui->click(shown(QStringLiteral("menuEntry:download mp3")));
         const QString file = m_downloads + QLatin1Char('/') + title + QStringLiteral(".mp3");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(file), kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(m_notices.contains(title + QStringLiteral(" download complete")),
-                                 kWait);
-        QVERIFY(m_notices.contains(title + QStringLiteral(" download started")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_run->notices().contains(title + QStringLiteral(" download complete")), kWait);
+        QVERIFY(m_run->notices().contains(title + QStringLiteral(" download started")));
         QCOMPARE(QFileInfo(file).size(), WavFixture::tone(60s).size());
     }
 
@@ -415,14 +391,7 @@ private Q_SLOTS:
         QVERIFY(shown(QStringLiteral("cloudPage")));
     }
 
-    void cleanupTestCase() {
-        m_app->window()->close();
-        // The services live as long as the process, as in the app: none is torn down while its
-        // work (keyring jobs, network replies) may still be in flight.
-        (void)m_container.release();
-        (void)m_engine.release();
-        (void)m_app.release();
-    }
+    void cleanupTestCase() { m_run.reset(); }
 };
 
 int main(int argc, char* argv[]) {

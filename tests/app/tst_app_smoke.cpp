@@ -27,8 +27,9 @@ bool isBase(QRgb pixel) {
 }
 } // namespace
 
-// Starts the real executable on the test's X display with no account signed in: it must reach
-// the sign-in screen, with the side image from 1000 wide and without it below.
+// Starts the real executable on the test's X display as on a first start: it must reach the
+// sign-in screen of accounts on this computer, with the side image from 1000 wide and without
+// it below.
 class TestAppSmoke : public QObject {
     Q_OBJECT
 
@@ -83,28 +84,40 @@ class TestAppSmoke : public QObject {
     }
 
 private Q_SLOTS:
+    // A first start as a new user makes it: an empty home, no configuration file, no Firebase
+    // emulator, and no network at all (a namespace of its own), so the app's default probes
+    // cannot leave the machine. The session bus and the X display are reached through their
+    // socket files, which the namespace keeps.
     void initTestCase() {
+        QVERIFY2(QProcess::execute(QStringLiteral("unshare"),
+                                   {QStringLiteral("-rn"), QStringLiteral("true")}) == 0,
+                 "this test starts the app without network through `unshare -rn`, which failed");
         const QString home = QDir::temp().filePath(
             QStringLiteral("zelto-smoke-%1").arg(QCoreApplication::applicationPid()));
-        QDir().mkpath(home);
+        QDir(home).removeRecursively();
+        QVERIFY(QDir().mkpath(home));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // A config of its own: no probe leaves the machine and no account is stored.
-        const QString config = home + QStringLiteral("/zeltomusic.conf");
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[network]\nprobeAddresses=127.0.0.1:9\n[storage]\nservice=zelto-smoke\n");
-        file.close();
-        environment.insert(QStringLiteral("ZELTO_CONFIG"), config);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        for (const char* name :
+             {"ZELTO_CONFIG", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+              "FIREBASE_AUTH_EMULATOR_HOST", "FIRESTORE_EMULATOR_HOST"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(QStringLiteral("HOME"), home);
         m_app.setProcessEnvironment(environment);
         m_app.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app.start(qEnvironmentVariable("ZELTO_APP_EXECUTABLE"), {});
+        // unshare replaces itself with the app: the process id stays the app's.
+        m_app.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-rn"), qEnvironmentVariable("ZELTO_APP_EXECUTABLE")});
         QVERIFY(m_app.waitForStarted());
         m_windowId = settledWindowId();
         QVERIFY(!m_windowId.isEmpty());
         // Other tests may show windows of the same title on this display: only ours counts.
         m_windowId = m_windowId.section(QLatin1Char('\n'), 0, 0);
         QTest::qWait(2000);
+    }
+
+    // The title alone: nothing appended by the toolkit.
+    void theWindowHasItsTitle() {
+        QCOMPARE(xdotool({QStringLiteral("getwindowname"), m_windowId}), kTitle.trimmed());
     }
 
     void wideWindowShowsTheSignInColumnAndTheSideImage() {

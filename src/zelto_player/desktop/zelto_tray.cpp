@@ -2,6 +2,7 @@
 
 #include "zelto_player/core/utils/logging.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 
 ZeltoTray::ZeltoTray(std::function<void()> pauseOrResume, QObject* parent)
@@ -57,7 +58,9 @@ void ZeltoTray::minimizeWindow() {
         m_window->showMinimized();
 }
 
+// Closing a window that is hidden to the tray does not end the event loop by itself.
 void ZeltoTray::closeWindow() {
     if (m_window)
         m_window->close();
+    QCoreApplication::quit();
 }

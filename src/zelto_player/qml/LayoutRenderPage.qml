@@ -18,7 +18,12 @@ FocusScope {
     function openDrawer() { drawer.open() }
 
     readonly property bool signedIn: Zelto.auth.signedIn
-    onSignedInChanged: showAccountPage()
+    onSignedInChanged: {
+        showAccountPage()
+        // The library follows the downloads folder from the moment someone signs in.
+        if (signedIn)
+            Zelto.library.listenFolderChanges()
+    }
 
     // Each side of the gate is loaded by its address, so that only the types of the side shown
     // are loaded: the sign-in screen comes up without building the signed-in layout's.

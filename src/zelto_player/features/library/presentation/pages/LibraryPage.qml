@@ -3,7 +3,7 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// The library screen: its four views and a search field; it starts the downloads-folder watch.
+// The library screen: its four views and a search field.
 Flickable {
     id: root
     objectName: "libraryPage"
@@ -12,8 +12,6 @@ Flickable {
 
     contentHeight: Math.max(height + 1, column.implicitHeight + 40)
     clip: true
-
-    Component.onCompleted: Zelto.library.listenFolderChanges()
 
     Column {
         id: column

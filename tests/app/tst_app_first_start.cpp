@@ -1,0 +1,223 @@
+#include "running_app.h"
+
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/test_env.h"
+#include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/zelto_application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
+Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr int kWait = 20000;
+}
+
+// The app as a new user meets it: no Firebase project, no Google client, nothing stored yet.
+// Accounts live on this computer; the settings record exists before any page is opened.
+class TestAppFirstStart : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_downloads;
+    std::unique_ptr<YtDlpStandIn> m_ytDlp;
+    AppConfig m_config;
+    PlatformOverrides m_overrides;
+    std::unique_ptr<RunningApp> m_run;
+    const QString m_fullName = QStringLiteral("Nova Listener");
+    const QString m_email = QStringLiteral("Nova@Example.test");
+    const QString m_password = QStringLiteral("local-pass-1");
+
+    QQuickItem* shown(const QString& name, QObject* scope = nullptr) {
+        return m_run->shown(name, scope);
+    }
+    AppDriver& ui() { return m_run->ui(); }
+    ZeltoPlayerCubit* player() { return m_run->container().playerCubit(); }
+
+    QString noticesText() { return m_run->notices().join(QLatin1Char('|')); }
+
+    void openTab(const QString& tab) {
+        ui().click(shown(QStringLiteral("tab:") + tab));
+        QTest::qWait(400); // the panels slide
+    }
+
+    void submitLogin(const QString& email, const QString& password) {
+        openTab(QStringLiteral("login"));
+        QQuickItem* panel = shown(QStringLiteral("loginPanel"));
+        QVERIFY(panel);
+        QQuickItem* emailField = shown(QStringLiteral("field:email"), panel);
+        QQuickItem* passwordField = shown(QStringLiteral("field:password"), panel);
+        emailField->setProperty("text", QString());
+        passwordField->setProperty("text", QString());
+        ui().type(emailField, email);
+        ui().type(passwordField, password);
+        ui().click(shown(QStringLiteral("loginSubmit"), panel));
+    }
+
+    void submitRegistration() {
+        openTab(QStringLiteral("register"));
+        QQuickItem* panel = shown(QStringLiteral("registerPanel"));
+        QVERIFY(panel);
+        ui().click(shown(QStringLiteral("registerSubmit"), panel)); // the texts typed stay
+    }
+
+    void restart() {
+        m_run = std::make_unique<RunningApp>(m_config, m_overrides);
+        QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
+    }
+
+    void playFirstSearchResult() {
+        ui().click(shown(QStringLiteral("navItem_stream")));
+        ui().type(shown(QStringLiteral("searchField")), QStringLiteral("zelto tone"), true);
+        QTRY_COMPARE_WITH_TIMEOUT(ui().findAll(QStringLiteral("resultRow")).size(), 3, kWait);
+        QQuickItem* first = ui().findAll(QStringLiteral("resultRow")).constFirst();
+        const QString title = first->property("title").toString();
+        ui().click(first);
+        QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), title, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
+    }
+
+    void signOut() {
+        ui().click(shown(QStringLiteral("sideNavMore")));
+        ui().click(shown(QStringLiteral("menuEntry:logout")));
+        QVERIFY(shown(QStringLiteral("loginPage")));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        // Nothing points the app at a Firebase project: not the configuration, not the tools'
+        // emulator variables that the test script sets for other tests.
+        qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
+        qunsetenv("FIRESTORE_EMULATOR_HOST");
+        QVERIFY(m_dir.isValid());
+        m_downloads = m_dir.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(m_downloads));
+        m_ytDlp = std::make_unique<YtDlpStandIn>();
+        QVERIFY(m_ytDlp->isReady());
+        m_ytDlp->serveBuiltInCatalogue(WavFixture::tone(60s), QByteArray(R"({"events":[]})"));
+
+        m_config.ytDlpPath = YtDlpStandIn::program();
+        m_config.youtubeThumbnailPrefix = m_ytDlp->server().url(QStringLiteral("/vi/")).toString();
+        // The probe finds nothing listening: the app is offline, and works regardless.
+        m_config.probeAddresses = {QStringLiteral("127.0.0.1:9")};
+        m_config.secureStorageService = TestEnv::uniqueStorageService(QStringLiteral("first"));
+        m_overrides.nullAudioOutput = true;
+        m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
+        m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
+        m_overrides.temporaryDirectory = m_downloads;
+        restart();
+    }
+
+    void theSignInScreenSaysWhereAccountsLive() {
+        QVERIFY(shown(QStringLiteral("loginPage")));
+        QQuickItem* note = shown(QStringLiteral("accountsNote"));
+        QVERIFY(note);
+        QCOMPARE(note->property("text").toString(),
+                 QStringLiteral("accounts are kept on this computer"));
+        ui().screenshot(QStringLiteral("app-sign-in-local"));
+    }
+
+    void registerRefusalsThenSignIn() {
+        openTab(QStringLiteral("register"));
+        QQuickItem* panel = shown(QStringLiteral("registerPanel"));
+        QVERIFY(panel);
+        ui().type(shown(QStringLiteral("field:full name"), panel), m_fullName);
+        ui().type(shown(QStringLiteral("field:email"), panel), m_email);
+        ui().type(shown(QStringLiteral("field:password"), panel), m_password);
+        ui().click(shown(QStringLiteral("registerSubmit"), panel));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_run->notices().contains(QStringLiteral(
+                                      "created account successfully. you can login")),
+                                  qPrintable(noticesText()), kWait);
+        QVERIFY(QFile::exists(m_overrides.accountsFile));
+
+        m_run->clearNotices();
+        submitRegistration();
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_run->notices().contains(QStringLiteral("unable to register. try again later")),
+            qPrintable(noticesText()), kWait);
+
+        m_run->clearNotices();
+        submitLogin(m_email, QStringLiteral("not-the-password"));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_run->notices().contains(QStringLiteral("invalid login credentials!")),
+            qPrintable(noticesText()), kWait);
+        QVERIFY(!ui().isShown(QStringLiteral("landingPage")));
+
+        // The address matches whatever its case and spaces.
+        submitLogin(QStringLiteral(" nova@example.TEST "), m_password);
+        QVERIFY2(shown(QStringLiteral("landingPage")), qPrintable(noticesText()));
+        QCOMPARE(shown(QStringLiteral("userName"))->property("text").toString(),
+                 m_fullName.toLower());
+    }
+
+    // The settings page has not been opened: the record exists from the start all the same.
+    void aDownloadWorksBeforeTheSettingsPageWasOpened() {
+        playFirstSearchResult();
+        const QString title = m_run->desktopBarTitle();
+        m_run->clearNotices();
+        ui().click(shown(QStringLiteral("playerMore")));
+        ui().click(shown(QStringLiteral("menuEntry:download mp3")));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_run->notices().contains(title + QStringLiteral(" download complete")),
+            qPrintable(noticesText()), kWait);
+        QVERIFY(QFile::exists(m_downloads + QLatin1Char('/') + title + QStringLiteral(".mp3")));
+        QVERIFY(!ui().find(QStringLiteral("settingsPage")));
+    }
+
+    // No Google client is configured: the page says what to add, and no browser is opened.
+    void theCloudPageSaysDriveIsNotSetUp() {
+        ui().click(shown(QStringLiteral("navItem_cloud")));
+        QQuickItem* message = shown(QStringLiteral("driveMessage"));
+        QVERIFY(message);
+        const QString text = message->property("text").toString();
+        QVERIFY2(text.startsWith(QStringLiteral("google drive is not set up")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("clientId")) &&
+                text.contains(QStringLiteral("clientSecret")));
+        QVERIFY(!ui().isShown(QStringLiteral("driveWaiting")));
+    }
+
+    void signingOutPausesAndNeverResumes() {
+        QVERIFY(player()->isPlaying());
+        signOut();
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->isPlaying(), kWait);
+
+        submitLogin(m_email, m_password);
+        QVERIFY(shown(QStringLiteral("landingPage")));
+        QTest::qWait(500);
+        QVERIFY(!player()->isPlaying());
+        signOut();
+        QTest::qWait(500);
+        QVERIFY2(!player()->isPlaying(), "signing out resumed the paused music");
+        submitLogin(m_email, m_password);
+        QVERIFY(shown(QStringLiteral("landingPage")));
+    }
+
+    // A new start of the app over the same data finds the user signed in.
+    void aRestartStaysSignedIn() {
+        restart();
+        QVERIFY(shown(QStringLiteral("landingPage")));
+        QVERIFY(!ui().isShown(QStringLiteral("loginPage")));
+        QCOMPARE(shown(QStringLiteral("userName"))->property("text").toString(),
+                 m_fullName.toLower());
+    }
+
+    void cleanupTestCase() { m_run.reset(); }
+};
+
+int main(int argc, char* argv[]) {
+    ZeltoApplication::configureProcess();
+    QApplication app(argc, argv);
+    TestAppFirstStart test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_app_first_start.moc"
