@@ -211,6 +211,20 @@ private Q_SLOTS:
                  m_fullName.toLower());
     }
 
+    // The stream page names the missing program and the setting that points at it.
+    void aMissingYtDlpIsNamedOnTheStreamPage() {
+        m_config.ytDlpPath = m_dir.filePath(QStringLiteral("no-such/yt-dlp"));
+        restart();
+        ui().click(shown(QStringLiteral("navItem_stream")));
+        ui().type(shown(QStringLiteral("searchField")), QStringLiteral("zelto tone"), true);
+        QQuickItem* cause = shown(QStringLiteral("searchFailureCause"));
+        QVERIFY(cause);
+        const QString text = cause->property("text").toString();
+        QVERIFY2(text.startsWith(QStringLiteral("yt-dlp was not found at ") + m_config.ytDlpPath),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("[youtube] ytDlpPath")), qPrintable(text));
+    }
+
     void cleanupTestCase() { m_run.reset(); }
 };
 
