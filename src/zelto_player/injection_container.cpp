@@ -95,6 +95,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     driveAuth.consentTimeLimit = std::chrono::seconds(m_config.consentTimeoutSeconds);
     driveAuth.storage = m_secureStorage;
     driveAuth.urlLauncher = m_urlLauncher;
+    driveAuth.configFilePath = AppConfig::configFilePath();
     m_gDrive = std::make_shared<GDriveImpl>(m_config.driveBase, driveAuth);
 
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(

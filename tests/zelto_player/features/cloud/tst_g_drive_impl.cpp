@@ -166,6 +166,7 @@ private Q_SLOTS:
         GDriveAuthContext context = m_env.context();
         context.client.clientId = clientId;
         context.client.clientSecret = clientSecret;
+        context.configFilePath = QStringLiteral("/home/someone/.config/zeltomusic/zeltomusic.conf");
         GDriveImpl drive(m_env.drive->baseUrl(), context);
 
         QElapsedTimer clock;
@@ -175,8 +176,8 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 500);
 
         const QString expected = QStringLiteral("google drive is not set up: add clientId and "
-                                                "clientSecret under [google] in ") +
-                                 AppConfig::configFilePath();
+                                                "clientSecret under [google] in "
+                                                "/home/someone/.config/zeltomusic/zeltomusic.conf");
         QVERIFY(!files && !client);
         QCOMPARE(files.error().message, expected);
         QCOMPARE(client.error().message, expected);

@@ -2,7 +2,6 @@
 
 #include "platform/google_oauth/consent_cancellation.h"
 #include "platform/google_oauth/oauth_client_config.h"
-#include "zelto_player/core/config/app_config.h"
 
 #include <QPointer>
 
@@ -21,5 +20,5 @@ struct GDriveAuthContext {
     // Optional: cancels any consent that is waiting for the browser.
     QPointer<ConsentCancellation> cancellation;
     // Where the client's identity is set; named when it is missing.
-    QString configFilePath = AppConfig::configFilePath();
+    QString configFilePath;
 };

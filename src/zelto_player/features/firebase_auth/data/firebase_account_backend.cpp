@@ -7,10 +7,6 @@
 namespace {
 const QString usersCollection = QStringLiteral("users");
 
-PlatformError notStarted() {
-    return {QStringLiteral("The account service has not been initialised.")};
-}
-
 bool usesEmulator(const char* variable) {
     return !qEnvironmentVariableIsEmpty(variable);
 }
@@ -74,38 +70,38 @@ bool FirebaseAccountBackend::isSignedIn() const {
 
 QCoro::Task<Outcome<QString>> FirebaseAccountBackend::signedInUserId() {
     if (!m_auth)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     co_return co_await idOf(m_auth->getUser());
 }
 
 QCoro::Task<Outcome<QString>> FirebaseAccountBackend::signIn(QString email, QString password) {
     if (!m_auth)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     co_return co_await idOf(m_auth->signIn(std::move(email), std::move(password)));
 }
 
 QCoro::Task<Outcome<QString>> FirebaseAccountBackend::signUp(QString email, QString password) {
     if (!m_auth)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     co_return co_await idOf(m_auth->signUp(std::move(email), std::move(password)));
 }
 
 Outcome<void> FirebaseAccountBackend::signOut() {
     if (!m_auth)
-        return std::unexpected(notStarted());
+        return std::unexpected(accountsNotInitialized());
     return m_auth->signOut();
 }
 
 QCoro::Task<Outcome<void>> FirebaseAccountBackend::sendPasswordReset(QString email) {
     if (!m_auth)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     co_return co_await m_auth->sendPasswordResetEmail(std::move(email));
 }
 
 QCoro::Task<Outcome<std::optional<ZeltoUserDetail>>>
 FirebaseAccountBackend::readProfile(QString userId) {
     if (!m_firestore)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     const auto existing = co_await m_firestore->getDocument(usersCollection, userId);
     if (!existing)
         co_return std::unexpected(existing.error());
@@ -120,7 +116,7 @@ FirebaseAccountBackend::readProfile(QString userId) {
 QCoro::Task<Outcome<ZeltoUserDetail>>
 FirebaseAccountBackend::createProfile(QString userId, std::optional<QString> fullName) {
     if (!m_firestore)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     const QVariantMap fields{
         {QStringLiteral("fullName"), fullName ? QVariant(*fullName) : firestoreNull()},
         {QStringLiteral("is_premium"), false}};

@@ -1,23 +1,17 @@
 #include "local_account_backend.h"
 
 #include "platform/firebase/token_store.h"
+#include "platform/local_accounts/secure_random.h"
 
 #include <QStandardPaths>
 
-#include <openssl/rand.h>
-
 namespace {
-PlatformError notStarted() {
-    return {QStringLiteral("The account service has not been initialised.")};
-}
-
 // A local session needs no renewal; the random text only marks it as one of ours.
 std::optional<QString> randomSessionText() {
-    unsigned char bytes[32];
-    if (RAND_bytes(bytes, sizeof bytes) != 1)
+    const auto bytes = secureRandomBytes(32);
+    if (!bytes)
         return std::nullopt;
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(bytes), sizeof bytes).toBase64());
+    return QString::fromLatin1(bytes->toBase64());
 }
 } // namespace
 
@@ -79,7 +73,7 @@ Outcome<QString> LocalAccountBackend::keepSession(const LocalAccount& account) {
 
 QCoro::Task<Outcome<QString>> LocalAccountBackend::signIn(QString email, QString password) {
     if (!m_tokens)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     const auto account = co_await m_directory.signIn(std::move(email), std::move(password));
     if (!account)
         co_return std::unexpected(account.error());
@@ -88,7 +82,7 @@ QCoro::Task<Outcome<QString>> LocalAccountBackend::signIn(QString email, QString
 
 QCoro::Task<Outcome<QString>> LocalAccountBackend::signUp(QString email, QString password) {
     if (!m_tokens)
-        co_return std::unexpected(notStarted());
+        co_return std::unexpected(accountsNotInitialized());
     const auto account =
         co_await m_directory.signUp(std::move(email), std::move(password), std::nullopt);
     if (!account)
@@ -98,7 +92,7 @@ QCoro::Task<Outcome<QString>> LocalAccountBackend::signUp(QString email, QString
 
 Outcome<void> LocalAccountBackend::signOut() {
     if (!m_tokens)
-        return std::unexpected(notStarted());
+        return std::unexpected(accountsNotInitialized());
     return m_tokens->clear();
 }
 

@@ -3,10 +3,6 @@
 #include "zelto_player/core/utils/logging.h"
 
 namespace {
-PlatformError notInitialized() {
-    return {QStringLiteral("The account service has not been initialised.")};
-}
-
 template <typename Failure> std::unexpected<FirebaseFailures> failWith(const QString& why) {
     qCWarning(lcAccount).noquote() << why;
     return std::unexpected(FirebaseFailures(Failure{}));
@@ -38,13 +34,13 @@ QCoro::Task<Outcome<void>> ZeltoFirebaseAuthImpl::initialize() {
 
 Outcome<bool> ZeltoFirebaseAuthImpl::isSignedIn() const {
     if (!isReady())
-        return std::unexpected(notInitialized());
+        return std::unexpected(accountsNotInitialized());
     return m_backend->isSignedIn();
 }
 
 QCoro::Task<Outcome<ZeltoUserDetail>> ZeltoFirebaseAuthImpl::currentUser() {
     if (!isReady())
-        co_return std::unexpected(notInitialized());
+        co_return std::unexpected(accountsNotInitialized());
     const auto userId = co_await m_backend->signedInUserId();
     if (!userId)
         co_return std::unexpected(userId.error());
@@ -54,7 +50,7 @@ QCoro::Task<Outcome<ZeltoUserDetail>> ZeltoFirebaseAuthImpl::currentUser() {
 QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>>
 ZeltoFirebaseAuthImpl::login(QString email, QString password) {
     if (!isReady())
-        co_return failWith<FirebaseSigninFailure>(notInitialized().message);
+        co_return failWith<FirebaseSigninFailure>(accountsNotInitialized().message);
     const auto userId = co_await m_backend->signIn(std::move(email), std::move(password));
     if (!userId)
         co_return failWith<FirebaseSigninFailure>(userId.error().message);
@@ -64,7 +60,7 @@ ZeltoFirebaseAuthImpl::login(QString email, QString password) {
 QCoro::Task<Result<bool, FirebaseFailures>>
 ZeltoFirebaseAuthImpl::signup(QString email, QString password, QString fullName) {
     if (!isReady())
-        co_return failWith<FirebaseSignupFailure>(notInitialized().message);
+        co_return failWith<FirebaseSignupFailure>(accountsNotInitialized().message);
     const auto userId = co_await m_backend->signUp(std::move(email), std::move(password));
     if (!userId)
         co_return failWith<FirebaseSignupFailure>(userId.error().message);
@@ -75,7 +71,7 @@ ZeltoFirebaseAuthImpl::signup(QString email, QString password, QString fullName)
 
 QCoro::Task<Result<bool, FirebaseFailures>> ZeltoFirebaseAuthImpl::logOut() {
     if (!isReady())
-        co_return failWith<FirebaseLogOutFailure>(notInitialized().message);
+        co_return failWith<FirebaseLogOutFailure>(accountsNotInitialized().message);
     if (auto signedOut = m_backend->signOut(); !signedOut)
         co_return failWith<FirebaseLogOutFailure>(signedOut.error().message);
     co_return true;
@@ -83,7 +79,7 @@ QCoro::Task<Result<bool, FirebaseFailures>> ZeltoFirebaseAuthImpl::logOut() {
 
 QCoro::Task<Outcome<void>> ZeltoFirebaseAuthImpl::sendPasswordReset(QString email) {
     if (!isReady())
-        co_return std::unexpected(notInitialized());
+        co_return std::unexpected(accountsNotInitialized());
     co_return co_await m_backend->sendPasswordReset(std::move(email));
 }
 
@@ -98,7 +94,7 @@ ZeltoFirebaseAuthImpl::getOrcreateUserDetail(QString userId, std::optional<QStri
 QCoro::Task<Outcome<ZeltoUserDetail>>
 ZeltoFirebaseAuthImpl::profileOf(QString userId, std::optional<QString> fullName) {
     if (!isReady())
-        co_return std::unexpected(notInitialized());
+        co_return std::unexpected(accountsNotInitialized());
     const auto existing = co_await m_backend->readProfile(userId);
     if (!existing)
         co_return std::unexpected(existing.error());

@@ -9,6 +9,11 @@
 
 class TokenStore;
 
+// What any account operation gives before the account service has been initialised.
+inline PlatformError accountsNotInitialized() {
+    return {QStringLiteral("The account service has not been initialised.")};
+}
+
 // Where accounts and profiles are kept: a Firebase project, or this computer. The account
 // service speaks to exactly one, chosen at start-up; both remember the session in the same
 // token store, so a restart stays signed in either way.
