@@ -9,11 +9,40 @@ function(zelto_target_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
 endfunction()
 
-# zelto_add_library(<name> SOURCES ... LIBS ...): a static library of the app's logic.
+# zelto_expose_folders(<target> <folder>...): makes the given folders of src/ (and nothing else
+# of src/) includable by the target and by whatever links it, under their paths from src/
+# ("platform/youtube/youtube_client.h"). Each target gets an include root of its own in the
+# build tree holding links to just its folders, so a header of a target that is not linked
+# is not found: an include that points the wrong way fails to build.
+function(zelto_expose_folders target)
+    set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
+    foreach(folder IN LISTS ARGN)
+        get_filename_component(parent ${root}/${folder} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# The folder of src/ that the calling CMakeLists.txt builds.
+function(zelto_current_folder out)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    set(${out} ${folder} PARENT_SCOPE)
+endfunction()
+
+# zelto_add_library(<name> SOURCES ... LIBS ... [EXPOSE <subfolder>...]): a static library of
+# the app's logic. It exposes its own folder, or only the listed subfolders of it when a
+# nested folder belongs to another library.
 function(zelto_add_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;EXPOSE" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    zelto_current_folder(folder)
+    if(ARG_EXPOSE)
+        list(TRANSFORM ARG_EXPOSE PREPEND ${folder}/)
+        zelto_expose_folders(${name} ${ARG_EXPOSE})
+    else()
+        zelto_expose_folders(${name} ${folder})
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     zelto_target_settings(${name})
 endfunction()

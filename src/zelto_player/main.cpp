@@ -1,4 +1,4 @@
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 #include "zelto_player/injection_container.h"
 #include "zelto_player/zelto_application.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QCoroTask>
 #include <QObject>

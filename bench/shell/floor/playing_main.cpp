@@ -1,7 +1,7 @@
 #include "../process_sample.h"
 
+#include "common/heap_footprint.h"
 #include "platform/audio_engine/mpv_audio_engine.h"
-#include "zelto_player/core/utils/heap_footprint.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zelto_player/core/error/platform_error.h"
-#include "zelto_player/core/network/media_request.h"
+#include "common/media_request.h"
+#include "common/platform_error.h"
 
 #include <QCoroTask>
 #include <QObject>

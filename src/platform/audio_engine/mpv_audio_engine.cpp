@@ -2,8 +2,8 @@
 
 #include "mpv_library.h"
 
-#include "zelto_player/core/utils/heap_footprint.h"
-#include "zelto_player/core/utils/logging.h"
+#include "common/heap_footprint.h"
+#include "common/logging.h"
 
 #include <QCoroSignal>
 #include <QUuid>

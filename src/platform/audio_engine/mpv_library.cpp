@@ -1,6 +1,6 @@
 #include "mpv_library.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QLibrary>
 

@@ -1,6 +1,6 @@
 #include "encrypted_box.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QDataStream>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "box_adapter_registry.h"
 #include "box_cipher.h"
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QHash>
 #include <QString>

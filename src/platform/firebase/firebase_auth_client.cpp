@@ -1,8 +1,8 @@
 #include "firebase_auth_client.h"
 
 #include "auth_error_text.h"
+#include "common/logging.h"
 #include "rest_reply.h"
-#include "zelto_player/core/utils/logging.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

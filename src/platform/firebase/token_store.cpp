@@ -1,6 +1,6 @@
 #include "token_store.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 void TokenStore::setToken(FirebaseToken token) {
     m_token = std::move(token);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "firebase_token.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <optional>
 

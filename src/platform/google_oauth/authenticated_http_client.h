@@ -2,7 +2,7 @@
 
 #include "access_credentials.h"
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QByteArray>
 #include <QCoroTask>

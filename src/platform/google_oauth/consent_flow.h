@@ -2,7 +2,7 @@
 
 #include "oauth_client_config.h"
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QCoroTask>
 #include <QPointer>

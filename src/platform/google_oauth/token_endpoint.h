@@ -3,7 +3,7 @@
 #include "access_credentials.h"
 #include "oauth_client_config.h"
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QCoroTask>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #include "local_account_directory.h"
 
+#include "common/logging.h"
 #include "email_address.h"
 #include "password_hash_async.h"
 #include "scrypt_hash_text.h"
 #include "secure_random.h"
-#include "zelto_player/core/utils/logging.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "local_account_file.h"
 
+#include "common/logging.h"
 #include "local_accounts_json.h"
-#include "zelto_player/core/utils/logging.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>

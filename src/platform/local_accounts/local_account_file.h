@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "stored_local_account.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "keychain_secure_storage.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QCoroSignal>
 #include <qt6keychain/keychain.h>

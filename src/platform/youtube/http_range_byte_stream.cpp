@@ -1,6 +1,6 @@
 #include "http_range_byte_stream.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

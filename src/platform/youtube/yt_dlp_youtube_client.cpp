@@ -5,7 +5,7 @@
 #include "youtube_video_address.h"
 #include "yt_dlp_json.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroProcess>

@@ -1,6 +1,6 @@
 #include "zelto_tray.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QCoreApplication>
 #include <QWindow>

@@ -1,6 +1,6 @@
 #include "reachability_checker.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QTcpSocket>
 

@@ -1,6 +1,6 @@
 #include "track_from_variant.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 std::optional<ZeltoMusicMetaDataModel> trackFromVariant(const QVariant& value) {
     if (value.metaType() != QMetaType::fromType<ZeltoMusicMetaDataModel>()) {

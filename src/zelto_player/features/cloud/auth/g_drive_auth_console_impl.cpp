@@ -4,12 +4,12 @@
 #include "expiry_text.h"
 #include "g_drive_secure_storage.h"
 
+#include "common/logging.h"
 #include "platform/google_oauth/authenticated_http_client.h"
 #include "platform/google_oauth/consent_flow.h"
 #include "platform/google_oauth/google_http_client.h"
 #include "platform/google_oauth/token_endpoint.h"
 #include "platform/google_oauth/url_launcher.h"
-#include "zelto_player/core/utils/logging.h"
 
 namespace {
 // Only the Drive items the app itself created or opened.

@@ -2,9 +2,9 @@
 
 #include "g_drive_secure_storage.h"
 
+#include "common/logging.h"
 #include "platform/google_oauth/google_http_client.h"
 #include "platform/google_oauth/token_endpoint.h"
-#include "zelto_player/core/utils/logging.h"
 
 namespace {
 QCoro::Task<void> revokeAtGoogle(OAuthClientConfig client, QString refreshToken) {

@@ -2,7 +2,7 @@
 
 #include "g_drive_auth_context.h"
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 
 #include <QCoroTask>
 

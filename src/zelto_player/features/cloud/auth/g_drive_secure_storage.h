@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "platform/google_oauth/access_credentials.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <QCoroTask>
 #include <QString>

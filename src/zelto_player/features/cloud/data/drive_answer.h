@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelto_player/core/error/platform_error.h"
+#include "common/platform_error.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
 #include <QJsonObject>

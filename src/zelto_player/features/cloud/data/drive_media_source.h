@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelto_player/core/network/media_request.h"
+#include "common/media_request.h"
 
 #include <QUrl>
 

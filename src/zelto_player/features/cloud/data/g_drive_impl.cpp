@@ -2,9 +2,9 @@
 
 #include "drive_answer.h"
 
+#include "common/logging.h"
 #include "platform/google_oauth/authenticated_http_client.h"
 #include "platform/google_oauth/consent_cancellation.h"
-#include "zelto_player/core/utils/logging.h"
 #include "zelto_player/features/cloud/auth/drive_setup.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
 

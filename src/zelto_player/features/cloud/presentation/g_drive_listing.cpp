@@ -1,8 +1,8 @@
 #include "g_drive_listing.h"
 
+#include "common/logging.h"
 #include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
-#include "zelto_player/core/utils/logging.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "zelto_firebase_auth_impl.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 namespace {
 template <typename Failure> std::unexpected<FirebaseFailures> failWith(const QString& why) {

@@ -1,6 +1,6 @@
 #include "folder_watch.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QFileInfo>
 

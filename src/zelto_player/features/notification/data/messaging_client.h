@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "remote_message.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <QCoroTask>
 #include <QObject>

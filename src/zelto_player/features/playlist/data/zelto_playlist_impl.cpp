@@ -1,6 +1,6 @@
 #include "zelto_playlist_impl.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <QList>
 

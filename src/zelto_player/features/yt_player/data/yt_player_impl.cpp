@@ -2,7 +2,7 @@
 
 #include "lyric_text.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "zelto_audio_player_usecase_impl.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 using namespace std::chrono_literals;
 

@@ -2,8 +2,8 @@
 
 #include "zelto_audio_player_usecase.h"
 
+#include "common/media_request.h"
 #include "platform/audio_engine/audio_engine.h"
-#include "zelto_player/core/network/media_request.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
 
 #include <functional>

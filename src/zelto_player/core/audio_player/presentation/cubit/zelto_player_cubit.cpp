@@ -2,9 +2,9 @@
 
 #include "zelto_side_player_cubit.h"
 
+#include "common/logging.h"
 #include "zelto_player/core/audio_player/domain/track_from_variant.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase.h"
-#include "zelto_player/core/utils/logging.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
 #include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 

@@ -1,6 +1,6 @@
 #include "album_art_loader.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkReply>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "zelto_player/core/error/failures.h"
-#include "zelto_player/core/error/platform_error.h"
 #include "zelto_player/features/firebase_auth/domain/zelto_user_detail.h"
 
 #include <QCoroTask>

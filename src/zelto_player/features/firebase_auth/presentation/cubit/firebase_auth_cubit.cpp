@@ -1,6 +1,6 @@
 #include "firebase_auth_cubit.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 

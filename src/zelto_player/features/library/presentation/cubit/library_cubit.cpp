@@ -1,6 +1,6 @@
 #include "library_cubit.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase.h"
 
 LibraryCubit::LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent)

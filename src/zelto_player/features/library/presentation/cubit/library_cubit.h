@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/platform_error.h"
 #include "library_state.h"
 #include "zelto_player/core/cubit/cubit.h"
-#include "zelto_player/core/error/platform_error.h"
 
 #include <QCoroTask>
 

@@ -2,8 +2,8 @@
 
 #include "awaitable_client_outcome.h"
 
+#include "common/logging.h"
 #include "platform/secure_storage/secure_storage.h"
-#include "zelto_player/core/utils/logging.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 #include "zelto_player/features/settings/domain/folder_picker.h"
 

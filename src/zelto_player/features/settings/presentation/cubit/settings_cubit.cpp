@@ -1,6 +1,6 @@
 #include "settings_cubit.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
 #include <QPointer>

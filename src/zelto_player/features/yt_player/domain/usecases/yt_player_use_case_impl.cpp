@@ -1,6 +1,6 @@
 #include "yt_player_use_case_impl.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 #include "zelto_player/core/utils/replacing_file.h"
 
 #include <QDir>

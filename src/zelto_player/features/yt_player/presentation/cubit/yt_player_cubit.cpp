@@ -1,6 +1,6 @@
 #include "yt_player_cubit.h"
 
-#include "zelto_player/core/utils/logging.h"
+#include "common/logging.h"
 
 YtPlayerCubit::YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist,
                              ZeltoSnackbar& snackbar, QObject* parent)

@@ -1,4 +1,4 @@
-#include "zelto_player/core/utils/heap_footprint.h"
+#include "common/heap_footprint.h"
 
 #include <QFile>
 #include <QTest>

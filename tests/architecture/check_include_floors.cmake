@@ -1,0 +1,21 @@
+# Builds every case target and passes only if each fails on its forbidden include alone.
+# CASES: "<target>|<forbidden header>;..."
+set(failures "")
+foreach(floor_case IN LISTS CASES)
+    string(REPLACE "|" ";" fields "${floor_case}")
+    list(GET fields 0 target)
+    list(GET fields 1 forbidden)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    string(REGEX MATCHALL "fatal error: [^\n]*" errors "${output}")
+    if(result EQUAL 0)
+        string(APPEND failures "${target}: built, so ${forbidden} is reachable\n")
+    elseif(NOT errors STREQUAL "fatal error: ${forbidden}: No such file or directory")
+        string(APPEND failures "${target}: failed for another reason:\n${output}\n")
+    else()
+        message(STATUS "${target}: ${forbidden} is out of reach")
+    endif()
+endforeach()
+if(failures)
+    message(FATAL_ERROR "${failures}")
+endif()
