@@ -1,9 +1,6 @@
 #pragma once
 
-#include "common/platform_error.h"
-
 #include <QByteArray>
-#include <QCoroTask>
 #include <QList>
 #include <QUrl>
 
@@ -14,11 +11,4 @@
 struct MediaRequest {
     QUrl url;
     QList<std::pair<QByteArray, QByteArray>> headers;
-};
-
-// Turns a track's playable address into an authorized media request (the Drive source).
-class AuthorizedMediaSource {
-public:
-    virtual ~AuthorizedMediaSource() = default;
-    virtual QCoro::Task<Outcome<MediaRequest>> mediaRequestFor(QString playableUrl) = 0;
 };

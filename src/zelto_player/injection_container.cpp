@@ -20,6 +20,7 @@
 #include "zelto_player/features/firebase_auth/data/local_account_backend.h"
 #include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/library/data/local_file_source.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
 #include "zelto_player/features/notification/data/desktop_messaging_client.h"
@@ -29,6 +30,7 @@
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
+#include "zelto_player/features/yt_player/data/youtube_track_source.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
@@ -101,16 +103,18 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
         *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
     m_ytPlayerUseCase = std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings);
-    m_driveMedia = std::make_unique<DriveMediaSource>(m_gDrive, m_config.driveBase,
-                                                      m_config.driveDownloadPrefix);
-    m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(
-        *m_audioEngine, *m_ytPlayerUseCase, m_config.defaultAlbumArtUrl, m_driveMedia.get(), this);
+    m_youTubeSource = std::make_shared<YouTubeTrackSource>(*m_ytPlayerUseCase);
+    m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(*m_audioEngine, this);
+    m_audioPlayer->addSource(std::make_shared<LocalFileSource>());
+    m_audioPlayer->addSource(m_youTubeSource);
+    m_audioPlayer->addSource(std::make_shared<DriveMediaSource>(
+        m_gDrive, m_config.driveBase, m_config.driveDownloadPrefix, m_config.defaultAlbumArtUrl));
     m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(*m_settings);
     m_playlist = new ZeltoPlaylistImpl(this);
     m_libraryCubit = new LibraryCubit(*m_library, this);
     m_ytPlayerCubit = new YtPlayerCubit(*m_ytPlayerUseCase, *m_playlist, *m_snackbar, this);
     m_pageCubit = new PageCubit(this);
-    m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, *m_ytPlayerUseCase, this);
+    m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, *m_youTubeSource, this);
     m_playerCubit =
         new ZeltoPlayerCubit(*m_audioPlayer, *m_playlist, *m_sidePlayerCubit, *m_snackbar, this);
     m_firebaseAuthCubit = new FirebaseAuthCubit(

@@ -8,7 +8,6 @@
 
 class AudioEngine;
 class CenterNotificationTrigger;
-class DriveMediaSource;
 class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
@@ -24,6 +23,7 @@ class UrlLauncher;
 class YouTubeClient;
 class YTPlayer;
 class YTPlayerUseCase;
+class YouTubeTrackSource;
 class YtPlayerCubit;
 class ZeltoAudioPlayerUsecaseImpl;
 class ZeltoFirebaseAuth;
@@ -93,7 +93,7 @@ private:
     std::shared_ptr<GDrive> m_gDrive;
     std::unique_ptr<ZeltoMusicSettingsUsecase> m_settings;
     std::unique_ptr<YTPlayerUseCase> m_ytPlayerUseCase;
-    std::unique_ptr<DriveMediaSource> m_driveMedia;
+    std::shared_ptr<YouTubeTrackSource> m_youTubeSource;
     ZeltoAudioPlayerUsecaseImpl* m_audioPlayer = nullptr;
     std::unique_ptr<ZeltoLibraryUsecase> m_library;
     ZeltoPlaylistImpl* m_playlist = nullptr;

@@ -1,8 +1,7 @@
-#include "fake_yt_player_use_case.h"
-
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
+#include "support/playback/fake_track_source.h"
 #include "support/qcoro_test.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 
@@ -16,7 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString placeholderCover = QStringLiteral("http://127.0.0.1:1/placeholder.png");
+const QString webAddress = QStringLiteral("https://www.youtube.com/watch?v=ok");
 
 ZeltoMusicMetaDataModel makeTrack(const QString& title, ZeltoMusicSource source,
                                   const QString& playableUrl) {
@@ -30,17 +29,6 @@ ZeltoMusicMetaDataModel makeTrack(const QString& title, ZeltoMusicSource source,
             QStringLiteral("https://img.example/cover.jpg"),
             3};
 }
-
-// Grants Drive addresses a bearer header, or refuses them.
-class FakeDriveMedia : public AuthorizedMediaSource {
-public:
-    bool grant = true;
-    QCoro::Task<Outcome<MediaRequest>> mediaRequestFor(QString playableUrl) override {
-        if (!grant)
-            co_return platformError(QStringLiteral("Drive access is not granted."));
-        co_return MediaRequest{QUrl(playableUrl), {{"Authorization", "Bearer drive-token"}}};
-    }
-};
 
 QString failureText(const Result<AudioPlaySuccess, Failures>& result) {
     return result ? QString() : failureMessage(result.error());
@@ -57,18 +45,26 @@ private:
     QString m_long;
     LoopbackHttpServer m_server;
     QByteArray m_tone = WavFixture::tone(800ms);
-    FakeYTPlayerUseCase m_youtube;
-    FakeDriveMedia m_drive;
+    std::shared_ptr<FakeTrackSource> m_files;
+    std::shared_ptr<FakeTrackSource> m_web;
     std::unique_ptr<MpvAudioEngine> m_engine;
     std::unique_ptr<ZeltoAudioPlayerUsecaseImpl> m_service;
 
-    void makeService(AuthorizedMediaSource* driveMedia = nullptr) {
+    // The player with two sources: files on the disk, and addresses that need a header.
+    void makeService() {
         m_service.reset();
         m_engine.reset();
         m_engine =
             std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
-        m_service = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine, m_youtube,
-                                                                  placeholderCover, driveMedia);
+        m_service = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine);
+        m_files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
+        for (const QString& file : {m_short, m_long})
+            m_files->media.insert(file, MediaRequest{QUrl::fromLocalFile(file), {}});
+        m_web = std::make_shared<FakeTrackSource>(ZeltoMusicSource::youtube);
+        m_web->media.insert(webAddress, MediaRequest{m_server.url(QStringLiteral("/tone.wav")),
+                                                     {{"Authorization", "Bearer web-token"}}});
+        m_service->addSource(m_files);
+        m_service->addSource(m_web);
     }
 
 private Q_SLOTS:
@@ -80,21 +76,20 @@ private Q_SLOTS:
             return HttpResponse::bytes(request, m_tone, "audio/wav");
         });
         QVERIFY(m_server.listen());
-        m_youtube.links.insert(QStringLiteral("https://www.youtube.com/watch?v=ok"),
-                               m_server.url(QStringLiteral("/tone.wav")).toString());
     }
 
     void init() { makeService(); }
 
-    // Local and YouTube tracks are announced exactly as given; the tray gets the title.
-    void localAndYoutubeTracksPublishedUnchanged_data() {
+    // The engine opens what the track's source resolved (with its headers); the track is
+    // announced as the source gave it, and the tray gets the title.
+    void tracksPlayAsTheirSourceResolvesThem_data() {
         QTest::addColumn<ZeltoMusicMetaDataModel>("track");
-        QTest::newRow("local") << makeTrack(QStringLiteral("here"), ZeltoMusicSource::local,
-                                            m_short);
-        QTest::newRow("youtube") << makeTrack(QStringLiteral("there"), ZeltoMusicSource::youtube,
-                                              QStringLiteral("https://www.youtube.com/watch?v=ok"));
+        QTest::newRow("file") << makeTrack(QStringLiteral("here"), ZeltoMusicSource::local,
+                                           m_short);
+        QTest::newRow("address with header")
+            << makeTrack(QStringLiteral("there"), ZeltoMusicSource::youtube, webAddress);
     }
-    void localAndYoutubeTracksPublishedUnchanged() {
+    void tracksPlayAsTheirSourceResolvesThem() {
         QFETCH(ZeltoMusicMetaDataModel, track);
         QStringList tooltips;
         m_service->setTrayTooltipSink([&tooltips](const QString& title) { tooltips << title; });
@@ -112,66 +107,58 @@ private Q_SLOTS:
         QVERIFY(ends.wait(5000));
         QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::completed));
         QVERIFY(m_service->positionMs() > 0);
-        if (track.source() == ZeltoMusicSource::youtube)
-            QVERIFY(m_server.requestsTo("/tone.wav").size() > served);
+        if (track.source() == ZeltoMusicSource::youtube) {
+            const auto seen = m_server.requestsTo("/tone.wav");
+            QVERIFY(seen.size() > served);
+            QCOMPARE(seen.last().header("authorization"), QByteArray("Bearer web-token"));
+        }
     }
 
-    void driveTrackPublishedRebuilt_data() {
+    // A source that does not know the length has the engine's announced (1 s when the engine
+    // cannot tell either); the rest of its record is kept.
+    void lengthFromTheEngineWhenTheSourceAsks_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<qint64>("expectedMs");
         QTest::newRow("length known") << QStringLiteral("/tone.wav") << qint64(800);
         QTest::newRow("length unknown") << QStringLiteral("/gone.wav") << qint64(1000);
     }
-    void driveTrackPublishedRebuilt() {
+    void lengthFromTheEngineWhenTheSourceAsks() {
         QFETCH(QString, path);
         QFETCH(qint64, expectedMs);
+        auto cloud = std::make_shared<FakeTrackSource>(ZeltoMusicSource::gDrive);
+        cloud->lengthFromEngine = true;
         const auto given = makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
-                                     m_server.url(path).toString());
+                                     QStringLiteral("drive:") + path);
+        cloud->media.insert(given.playableUrl(), MediaRequest{m_server.url(path), {}});
+        m_service->addSource(cloud);
         QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
         const auto result = awaitTask(m_service->play(given));
         QVERIFY2(result, qPrintable(failureText(result)));
         QCOMPARE(announced.size(), 1);
         const auto published = announced.first().first().value<ZeltoMusicMetaDataModel>();
         QCOMPARE(published.title(), given.title());
+        QCOMPARE(published.composer(), given.composer());
         QCOMPARE(published.playableUrl(), given.playableUrl());
-        QCOMPARE(toString(published.source()), toString(ZeltoMusicSource::gDrive));
-        QCOMPARE(published.composer(), QStringLiteral("unknown"));
-        QCOMPARE(published.albumArtUrl(), placeholderCover);
-        QCOMPARE(published.format(), QStringLiteral(".mp3"));
-        QCOMPARE(published.size(), 0);
-        QCOMPARE(published.rating(), 0);
         QVERIFY2(qAbs(published.durationMs() - expectedMs) < 20,
                  QByteArray::number(published.durationMs()));
     }
 
-    // An authorized Drive source sends its header; without a grant nothing plays.
-    void driveTrackThroughAuthorizedSource() {
-        makeService(&m_drive);
-        const auto given = makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
-                                     m_server.url(QStringLiteral("/tone.wav?id=7")).toString());
-        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
-        QVERIFY(awaitTask(m_service->play(given)));
-        const auto seen = m_server.requestsTo("/tone.wav");
-        QCOMPARE(seen.last().header("authorization"), QByteArray("Bearer drive-token"));
-        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>().playableUrl(),
-                 given.playableUrl());
-
-        awaitTask(m_service->stop());
-        m_drive.grant = false;
-        const auto refused = awaitTask(m_service->play(given));
-        m_drive.grant = true;
-        QCOMPARE(failureText(refused), QStringLiteral("unable to play music: cloud"));
-        QCOMPARE(announced.size(), 1);
-        QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::stopped));
+    // A track whose source refuses it, or of a kind no source plays, plays nothing and leaves
+    // the engine as it was.
+    void unplayableTracksLeaveEngineAsItWas_data() {
+        QTest::addColumn<ZeltoMusicMetaDataModel>("track");
+        QTest::newRow("refused by its source")
+            << makeTrack(QStringLiteral("nope"), ZeltoMusicSource::youtube,
+                         QStringLiteral("https://www.youtube.com/watch?v=missing"));
+        QTest::newRow("no source of its kind")
+            << makeTrack(QStringLiteral("nope"), ZeltoMusicSource::gDrive, webAddress);
     }
-
-    void failedYoutubeLookupLeavesEngineAsItWas() {
+    void unplayableTracksLeaveEngineAsItWas() {
+        QFETCH(ZeltoMusicMetaDataModel, track);
         QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
         QVERIFY(awaitTask(
             m_service->play(makeTrack(QStringLiteral("keeps"), ZeltoMusicSource::local, m_long))));
-        const auto result = awaitTask(
-            m_service->play(makeTrack(QStringLiteral("nope"), ZeltoMusicSource::youtube,
-                                      QStringLiteral("https://www.youtube.com/watch?v=missing"))));
+        const auto result = awaitTask(m_service->play(track));
         QCOMPARE(failureText(result), QStringLiteral("unable to play music: nope"));
         QCOMPARE(announced.size(), 1);
         QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::playing));
@@ -201,15 +188,13 @@ private Q_SLOTS:
 
     // A lookup that finishes after a later request gives way to it.
     void laterRequestWinsOverSlowLookup() {
-        m_youtube.delay = 300ms;
+        m_web->delay = 300ms;
         QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
-        auto slow =
-            m_service->play(makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube,
-                                      QStringLiteral("https://www.youtube.com/watch?v=ok")));
+        auto slow = m_service->play(
+            makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube, webAddress));
         const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::local, m_long);
         QVERIFY(awaitTask(m_service->play(quick)));
         const auto slowResult = awaitTask(std::move(slow));
-        m_youtube.delay = 0ms;
         QVERIFY(!slowResult);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), quick);

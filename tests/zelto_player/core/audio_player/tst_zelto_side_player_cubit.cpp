@@ -1,5 +1,4 @@
-#include "fake_yt_player_use_case.h"
-
+#include "support/playback/fake_lyrics_source.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
 #include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 
@@ -32,7 +31,7 @@ class TestZeltoSidePlayerCubit : public QObject {
     Q_OBJECT
 
 private:
-    FakeYTPlayerUseCase m_youtube;
+    FakeLyricsSource m_lyrics;
 
     static void waitForLookup(ZeltoSidePlayerCubit& side, const ZeltoMusicMetaDataModel& track) {
         QSignalSpy states(&side, &CubitBase::stateChanged);
@@ -42,13 +41,13 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        m_youtube.lyrics.insert(watchUrl, lyricText);
-        m_youtube.delay = 50ms;
+        m_lyrics.lyrics.insert(watchUrl, lyricText);
+        m_lyrics.delay = 50ms;
     }
 
     void queueStates() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_youtube);
+        ZeltoSidePlayerCubit side(queue, m_lyrics);
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
         side.showPlaylist();
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadFailureState"));
@@ -73,7 +72,7 @@ private Q_SLOTS:
 
     void lyricsOfYoutubeTrack() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_youtube);
+        ZeltoSidePlayerCubit side(queue, m_lyrics);
         const auto song = makeTrack(QStringLiteral("song"), ZeltoMusicSource::youtube, watchUrl);
         QSignalSpy states(&side, &CubitBase::stateChanged);
         waitForLookup(side, song);
@@ -82,16 +81,16 @@ private Q_SLOTS:
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), song);
 
         // Asked again: looked up again, but the equal state is not emitted.
-        const int requests = m_youtube.lyricsRequests;
+        const int requests = m_lyrics.requests;
         side.lyrics(song);
-        QTRY_COMPARE(m_youtube.lyricsRequests, requests + 1);
+        QTRY_COMPARE(m_lyrics.requests, requests + 1);
         QTest::qWait(150);
         QCOMPARE(states.size(), 1);
     }
 
     void lyricsOfLocalTrackFail() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_youtube);
+        ZeltoSidePlayerCubit side(queue, m_lyrics);
         const auto local = makeTrack(QStringLiteral("file"), ZeltoMusicSource::local,
                                      QStringLiteral("/music/file.mp3"));
         waitForLookup(side, local);

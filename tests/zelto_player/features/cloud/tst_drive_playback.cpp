@@ -51,7 +51,7 @@ private Q_SLOTS:
     void aDriveTrackIsFetchedWithTheBearerHeaderOnly() {
         const QByteArray audio = QByteArray("ID3") + QByteArray(4096, '\x5a');
         const QString id = addToAppFolder(QStringLiteral("song.mp3"), audio);
-        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix);
+        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix, placeholderArt);
 
         const auto media = awaitTask(source.mediaRequestFor(downloadPrefix + id));
         QVERIFY2(media.has_value(), errorText(media).constData());
@@ -67,6 +67,33 @@ private Q_SLOTS:
         QCOMPARE(fetch(*media, false).first, 401);
     }
 
+    // The player opens the authorized download and announces the file under its title, with
+    // the placeholder cover and the length the engine will find.
+    void aDriveTrackResolvesToTheAuthorizedDownload() {
+        const QString id = addToAppFolder(QStringLiteral("song.mp3"), QByteArray("ID3"));
+        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix, placeholderArt);
+        const ZeltoMusicMetaDataModel listed(QStringLiteral("song.mp3"), QStringLiteral("someone"),
+                                             3, QStringLiteral(".flac"), ZeltoMusicSource::gDrive,
+                                             std::chrono::seconds(1), downloadPrefix + id,
+                                             QStringLiteral("https://img.example/x.jpg"), 4);
+
+        const auto resolved = awaitTask(source.resolve(listed));
+        QVERIFY2(resolved.has_value(), errorText(resolved).constData());
+        QCOMPARE(resolved->media.url, m_env.drive->baseUrl().resolved(QUrl(
+                                          QStringLiteral("drive/v3/files/%1?alt=media").arg(id))));
+        QCOMPARE(resolved->media.headers.size(), 1);
+        QVERIFY(resolved->lengthFromEngine);
+        QCOMPARE(resolved->announced,
+                 ZeltoMusicMetaDataModel(QStringLiteral("song.mp3"), QStringLiteral("unknown"), 0,
+                                         QStringLiteral(".mp3"), ZeltoMusicSource::gDrive, {},
+                                         downloadPrefix + id, placeholderArt, 0));
+
+        const auto refused = awaitTask(source.resolve(ZeltoMusicMetaDataModel(
+            QStringLiteral("elsewhere"), {}, 0, {}, ZeltoMusicSource::gDrive, {},
+            QStringLiteral("https://example.com/a.mp3"), {}, 0)));
+        QVERIFY(!refused);
+    }
+
     void addressesThatAreNotDriveFilesAreRefused_data() {
         QTest::addColumn<QString>("playableUrl");
         QTest::newRow("other site") << QStringLiteral("https://example.com/uc?id=abc");
@@ -77,7 +104,7 @@ private Q_SLOTS:
 
     void addressesThatAreNotDriveFilesAreRefused() {
         QFETCH(QString, playableUrl);
-        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix);
+        DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix, placeholderArt);
         const auto media = awaitTask(source.mediaRequestFor(playableUrl));
         QVERIFY(!media);
         QVERIFY(m_env.browser->opened().isEmpty());

@@ -7,10 +7,21 @@
 #include <QUrlQuery>
 
 DriveMediaSource::DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase,
-                                   QString driveDownloadPrefix)
+                                   QString driveDownloadPrefix, QString defaultAlbumArtUrl)
     : m_drive(std::move(drive))
     , m_driveBase(std::move(driveBase))
-    , m_driveDownloadPrefix(std::move(driveDownloadPrefix)) {}
+    , m_driveDownloadPrefix(std::move(driveDownloadPrefix))
+    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {}
+
+QCoro::Task<Outcome<ResolvedTrack>> DriveMediaSource::resolve(ZeltoMusicMetaDataModel track) {
+    Outcome<MediaRequest> media = co_await mediaRequestFor(track.playableUrl());
+    if (!media)
+        co_return std::unexpected(media.error());
+    ZeltoMusicMetaDataModel announced(track.title(), QStringLiteral("unknown"), 0,
+                                      QStringLiteral(".mp3"), track.source(), {},
+                                      track.playableUrl(), m_defaultAlbumArtUrl, 0);
+    co_return ResolvedTrack{std::move(*media), std::move(announced), true};
+}
 
 QCoro::Task<Outcome<MediaRequest>> DriveMediaSource::mediaRequestFor(QString playableUrl) {
     const std::optional<QString> fileId = fileIdOf(playableUrl);

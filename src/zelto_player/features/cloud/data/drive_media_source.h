@@ -1,22 +1,28 @@
 #pragma once
 
-#include "common/media_request.h"
+#include "zelto_player/core/audio_player/domain/track_source.h"
 
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class GDrive;
 
 // Plays a Drive track through the Drive API's media download of its file, signed in with
 // the bearer token in a request header: the direct-download address of the track record
 // only serves files shared publicly.
-class DriveMediaSource final : public AuthorizedMediaSource {
+class DriveMediaSource final : public TrackSource {
 public:
-    // driveBase: the Google APIs root; driveDownloadPrefix: the address a track's id follows.
-    DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase, QString driveDownloadPrefix);
+    // driveBase: the Google APIs root; driveDownloadPrefix: the address a track's id follows;
+    // defaultAlbumArtUrl: the cover of every Drive track.
+    DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase, QString driveDownloadPrefix,
+                     QString defaultAlbumArtUrl);
 
-    QCoro::Task<Outcome<MediaRequest>> mediaRequestFor(QString playableUrl) override;
+    ZeltoMusicSource source() const override { return ZeltoMusicSource::gDrive; }
+    // Announced as the file's title with the placeholder cover and the length the engine finds.
+    QCoro::Task<Outcome<ResolvedTrack>> resolve(ZeltoMusicMetaDataModel track) override;
+    QCoro::Task<Outcome<MediaRequest>> mediaRequestFor(QString playableUrl);
 
 private:
     std::optional<QString> fileIdOf(const QString& playableUrl) const;
@@ -24,4 +30,5 @@ private:
     std::shared_ptr<GDrive> m_drive;
     QUrl m_driveBase;
     QString m_driveDownloadPrefix;
+    QString m_defaultAlbumArtUrl;
 };

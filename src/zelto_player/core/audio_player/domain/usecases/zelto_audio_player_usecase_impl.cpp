@@ -2,8 +2,6 @@
 
 #include "common/logging.h"
 
-using namespace std::chrono_literals;
-
 namespace {
 
 std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track) {
@@ -11,23 +9,17 @@ std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track) {
         Failures{AudioPlayFailure{QStringLiteral("unable to play music: ") % track.title()}});
 }
 
-QUrl localSource(const QString& playableUrl) {
-    const QUrl url(playableUrl);
-    return url.isLocalFile() ? url : QUrl::fromLocalFile(playableUrl);
+ZeltoMusicMetaDataModel withDuration(const ZeltoMusicMetaDataModel& track,
+                                     ZeltoMusicMetaDataModel::Duration duration) {
+    return {track.title(), track.composer(),    track.size(),        track.format(), track.source(),
+            duration,      track.playableUrl(), track.albumArtUrl(), track.rating()};
 }
 
 } // namespace
 
-ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine,
-                                                         YTPlayerUseCase& youtube,
-                                                         QString defaultAlbumArtUrl,
-                                                         AuthorizedMediaSource* driveMedia,
-                                                         QObject* parent)
+ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine, QObject* parent)
     : ZeltoAudioPlayerUsecase(parent)
-    , m_engine(engine)
-    , m_youtube(youtube)
-    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
-    , m_driveMedia(driveMedia) {
+    , m_engine(engine) {
     connect(&m_engine, &AudioEngine::positionChanged, this, [this](qint64 positionMs) {
         m_positionMs = positionMs;
         publishPosition(positionMs);
@@ -36,6 +28,11 @@ ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine,
         if (playerId == m_engine.playerId())
             Q_EMIT onPlayerComplete();
     });
+}
+
+void ZeltoAudioPlayerUsecaseImpl::addSource(std::shared_ptr<TrackSource> source) {
+    const ZeltoMusicSource kind = source->source();
+    m_sources[kind] = std::move(source);
 }
 
 void ZeltoAudioPlayerUsecaseImpl::setTrayTooltipSink(std::function<void(const QString&)> sink) {
@@ -47,64 +44,35 @@ ZeltoAudioPlayerUsecaseImpl::play(ZeltoMusicMetaDataModel track) {
     if (m_trayTooltipSink)
         m_trayTooltipSink(track.title());
     const quint64 request = ++m_latestRequest;
-    PlayResult result = playFailure(track);
-    if (track.source() == ZeltoMusicSource::local)
-        result = start(MediaRequest{localSource(track.playableUrl()), {}}, track);
-    else if (track.source() == ZeltoMusicSource::youtube)
-        result = co_await playYoutube(track, request);
-    else
-        result = co_await playGDrive(track, request);
-    co_return result;
-}
-
-QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
-ZeltoAudioPlayerUsecaseImpl::playYoutube(ZeltoMusicMetaDataModel track, quint64 request) {
-    const auto link = co_await m_youtube.getStreamableLink(track.playableUrl());
-    if (!link) {
-        qCInfo(lcPlayback) << "no stream link for" << track.title();
+    const auto source = m_sources.find(track.source());
+    if (source == m_sources.end()) {
+        qCWarning(lcPlayback) << "no source plays" << toString(track.source()) << "tracks";
+        co_return playFailure(track);
+    }
+    // Keeps the source alive while it resolves, whatever is registered meanwhile.
+    const std::shared_ptr<TrackSource> resolver = source->second;
+    const Outcome<ResolvedTrack> resolved = co_await resolver->resolve(track);
+    if (!resolved) {
+        qCInfo(lcPlayback) << "cannot play" << track.title() << resolved.error().message;
         co_return playFailure(track);
     }
     if (superseded(request, track))
         co_return playFailure(track);
-    co_return start(MediaRequest{QUrl(*link), {}}, track);
-}
-
-QCoro::Task<ZeltoAudioPlayerUsecaseImpl::PlayResult>
-ZeltoAudioPlayerUsecaseImpl::playGDrive(ZeltoMusicMetaDataModel track, quint64 request) {
-    MediaRequest media{QUrl(track.playableUrl()), {}};
-    if (m_driveMedia) {
-        auto authorized = co_await m_driveMedia->mediaRequestFor(track.playableUrl());
-        if (!authorized) {
-            qCWarning(lcPlayback) << "Drive source not authorized:" << authorized.error().message;
-            co_return playFailure(track);
-        }
-        if (superseded(request, track))
-            co_return playFailure(track);
-        media = std::move(*authorized);
-    }
-    if (const auto started = m_engine.play(media); !started) {
-        qCWarning(lcPlayback) << started.error().message;
-        co_return playFailure(track);
-    }
-    const auto length = co_await m_engine.duration();
-    if (superseded(request, track))
-        co_return playFailure(track);
-    announce(ZeltoMusicMetaDataModel(track.title(), QStringLiteral("unknown"), 0,
-                                     QStringLiteral(".mp3"), track.source(), length.value_or(1s),
-                                     track.playableUrl(), m_defaultAlbumArtUrl, 0));
-    co_return AudioPlaySuccess{};
-}
-
-ZeltoAudioPlayerUsecaseImpl::PlayResult
-ZeltoAudioPlayerUsecaseImpl::start(const MediaRequest& media,
-                                   const ZeltoMusicMetaDataModel& track) {
-    if (const auto started = m_engine.play(media); !started) {
+    if (const auto started = m_engine.play(resolved->media); !started) {
         qCWarning(lcPlayback) << started.error().message;
         m_engine.stop();
-        return playFailure(track);
+        co_return playFailure(track);
     }
-    announce(track);
-    return AudioPlaySuccess{};
+    ZeltoMusicMetaDataModel announced = resolved->announced;
+    if (resolved->lengthFromEngine) {
+        using namespace std::chrono_literals;
+        const auto length = co_await m_engine.duration();
+        if (superseded(request, track))
+            co_return playFailure(track);
+        announced = withDuration(announced, length.value_or(1s));
+    }
+    announce(announced);
+    co_return AudioPlaySuccess{};
 }
 
 bool ZeltoAudioPlayerUsecaseImpl::superseded(quint64 request,

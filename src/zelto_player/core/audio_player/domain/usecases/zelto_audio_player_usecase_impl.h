@@ -2,22 +2,22 @@
 
 #include "zelto_audio_player_usecase.h"
 
-#include "common/media_request.h"
 #include "platform/audio_engine/audio_engine.h"
-#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
+#include "zelto_player/core/audio_player/domain/track_source.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 class ZeltoAudioPlayerUsecaseImpl : public ZeltoAudioPlayerUsecase {
     Q_OBJECT
 
 public:
-    // driveMedia, when given, authorizes Drive addresses; without it they are played as they are.
-    ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine, YTPlayerUseCase& youtube,
-                                QString defaultAlbumArtUrl,
-                                AuthorizedMediaSource* driveMedia = nullptr,
-                                QObject* parent = nullptr);
+    explicit ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine, QObject* parent = nullptr);
+
+    // Plays the tracks of the source's kind from now on, in place of an earlier one of that kind.
+    void addSource(std::shared_ptr<TrackSource> source);
 
     // Receives the title of every track asked for (the tray tooltip).
     void setTrayTooltipSink(std::function<void(const QString&)> sink);
@@ -34,17 +34,11 @@ public:
 private:
     using PlayResult = Result<AudioPlaySuccess, Failures>;
 
-    QCoro::Task<PlayResult> playYoutube(ZeltoMusicMetaDataModel track, quint64 request);
-    QCoro::Task<PlayResult> playGDrive(ZeltoMusicMetaDataModel track, quint64 request);
-    // Hands the source to the engine and announces the track; stops the engine if it refused.
-    PlayResult start(const MediaRequest& media, const ZeltoMusicMetaDataModel& track);
     bool superseded(quint64 request, const ZeltoMusicMetaDataModel& track) const;
     void announce(const ZeltoMusicMetaDataModel& track);
 
     AudioEngine& m_engine;
-    YTPlayerUseCase& m_youtube;
-    QString m_defaultAlbumArtUrl;
-    AuthorizedMediaSource* m_driveMedia;
+    std::unordered_map<ZeltoMusicSource, std::shared_ptr<TrackSource>> m_sources;
     std::function<void(const QString&)> m_trayTooltipSink;
     // Play requests that wait (link lookup, authorization) give way to any later request.
     quint64 m_latestRequest = 0;

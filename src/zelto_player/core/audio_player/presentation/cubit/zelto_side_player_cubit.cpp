@@ -1,13 +1,14 @@
 #include "zelto_side_player_cubit.h"
 
+#include "zelto_player/core/audio_player/domain/lyrics_source.h"
 #include "zelto_player/core/audio_player/domain/track_from_variant.h"
 #include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 
-ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, YTPlayerUseCase& youtube,
+ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
                                            QObject* parent)
     : Cubit(ZeltoSidePlayerInitial{}, parent)
     , m_playlist(playlist)
-    , m_youtube(youtube) {
+    , m_lyrics(lyrics) {
     connect(this, &CubitBase::stateChanged, this, &ZeltoSidePlayerCubit::playlistChanged);
     connect(&m_playlist, &ZeltoPlaylistImpl::playlistChanged, this, [this] {
         if (is<ZeltoPlayListLoadSuccessState>())
@@ -24,7 +25,7 @@ void ZeltoSidePlayerCubit::showPlaylist() {
 }
 
 QCoro::Task<void> ZeltoSidePlayerCubit::lyrics(ZeltoMusicMetaDataModel track) {
-    const auto text = co_await m_youtube.getLyrics(track.playableUrl());
+    const auto text = co_await m_lyrics.lyricsFor(track);
     if (text)
         emitState(ZeltoYTLyricsLoadSuccessState{*text, std::move(track)});
     else

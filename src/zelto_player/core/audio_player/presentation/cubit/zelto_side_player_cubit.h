@@ -3,12 +3,12 @@
 #include "zelto_side_player_state.h"
 
 #include "zelto_player/core/cubit/cubit.h"
-#include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
 
 #include <QCoroTask>
 #include <QVariant>
 #include <QVariantList>
 
+class LyricsSource;
 class ZeltoPlaylistImpl;
 
 // Decides what the side panel shows: the up-next list or a track's lyrics.
@@ -21,7 +21,7 @@ class ZeltoSidePlayerCubit : public Cubit<ZeltoSidePlayerState> {
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
 
 public:
-    ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, YTPlayerUseCase& youtube,
+    ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
                          QObject* parent = nullptr);
 
     Q_INVOKABLE void showPlaylist();
@@ -37,5 +37,5 @@ Q_SIGNALS:
 
 private:
     ZeltoPlaylistImpl& m_playlist;
-    YTPlayerUseCase& m_youtube;
+    LyricsSource& m_lyrics;
 };
