@@ -5,6 +5,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/cubit/page_cubit.h"
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
@@ -12,7 +13,6 @@
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 

@@ -11,7 +11,7 @@
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>

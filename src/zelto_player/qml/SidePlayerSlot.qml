@@ -15,7 +15,7 @@ ZeltoSidePlayer {
     readonly property var nowPlaying: Zelto.audio.lastNowPlaying
 
     currentIndex: Zelto.player.currentIndex
-    playlist: state_ === "ZeltoPlayListLoadSuccessState" ? side.playlist : []
+    playlist: side.playlist
     albumArtUrl: trackState ? (side.track ? side.track.albumArtUrl : "")
                             : (nowPlaying ? nowPlaying.albumArtUrl : "")
     lyrics: lyricsState ? lyricsView : null

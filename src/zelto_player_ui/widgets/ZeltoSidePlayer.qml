@@ -11,6 +11,7 @@ Rectangle {
     // Queue position of the playing track; that row is highlighted.
     property int currentIndex: -1
     property Component lyrics: null
+    // The up-next tracks: an item model with a "track" role, or a list of tracks.
     property var playlist: []
 
     // `to` counts rows as they were before the dragged row was taken out: moving the first of
@@ -95,7 +96,8 @@ Rectangle {
                 id: row
                 width: ListView.view.width
                 height: root.rowHeight
-                track: modelData
+                // A row of a track model, or a track of a plain list.
+                track: model.track !== undefined ? model.track : modelData
                 current: index === root.currentIndex
                 opacity: list.dragFrom === index ? 0.4 : 1
 

@@ -5,9 +5,9 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
 #include "zelto_player/features/library/data/local_file_source.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "support/playback/fake_lyrics_source.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
         side.showPlaylist();
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadFailureState"));
-        QVERIFY(side.playlist().isEmpty());
+        QVERIFY(!side.playlist());
 
         queue.createPlaylist(
             {makeTrack(QStringLiteral("one"), ZeltoMusicSource::youtube, watchUrl)});
@@ -61,12 +61,11 @@ private Q_SLOTS:
         QCOMPARE(states.size(), 1); // the same shared list: equal states
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
 
-        // The shown list follows the queue without a new state.
-        QSignalSpy rows(&side, &ZeltoSidePlayerCubit::playlistChanged);
+        // The shown rows are the queue's own, so they follow it without a new state.
+        QCOMPARE(side.playlist(), static_cast<QAbstractItemModel*>(&queue));
         queue.createPlaylist({makeTrack(QStringLiteral("two"), ZeltoMusicSource::youtube,
                                         QStringLiteral("https://www.youtube.com/watch?v=2"))});
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(side.playlist().size(), 2);
+        QCOMPARE(side.playlist()->rowCount(), 2);
         QCOMPARE(states.size(), 1);
     }
 

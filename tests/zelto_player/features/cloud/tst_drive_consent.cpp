@@ -87,7 +87,7 @@ private Q_SLOTS:
         QVERIFY(clock.elapsed() < 500);
         QVERIFY(!drive->loading() && !drive->failed() && !drive->waitingForBrowser());
         QCOMPARE(waitingWhenNotified.last(), false);
-        QVERIFY(drive->items().isEmpty());
+        QCOMPARE(drive->items()->rowCount(), 0);
         QVERIFY(!acceptsConnections(redirectPort));
         QCOMPARE(m_env.oauth->tokenRequests(QStringLiteral("authorization_code")), 0);
         QCOMPARE(m_env.stored("refreshToken"), std::nullopt);

@@ -5,6 +5,7 @@
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 
+#include <QAbstractItemModelTester>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -115,18 +116,25 @@ private Q_SLOTS:
         m_env.drive->addItem(QString(), QStringLiteral("audio/mpeg"),
                              m_env.drive->itemsNamed(QStringLiteral("zelto-music")).first().id);
         GDriveListing listing(gateway(), downloadPrefix, placeholderArt);
+        QAbstractItemModelTester tester(listing.items(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy changed(&listing, &GDriveListing::changed);
         listing.reload();
         QVERIFY(listing.loading());
-        QVERIFY(listing.items().isEmpty());
+        QCOMPARE(listing.items()->rowCount(), 0);
         QTRY_VERIFY(!listing.loading());
         QVERIFY(!listing.failed());
 
-        QCOMPARE(listing.items().size(), 2);
-        const QVariantMap first = listing.items().first().toMap();
-        QCOMPARE(first.value(QStringLiteral("id")).toString(), id);
-        QCOMPARE(first.value(QStringLiteral("name")).toString(), QStringLiteral("song.mp3"));
-        QCOMPARE(first.value(QStringLiteral("mimeType")).toString(), QStringLiteral("audio/mpeg"));
+        DriveFileModel& items = *listing.items();
+        QCOMPARE(items.rowCount(), 2);
+        const auto first = [&items](DriveFileModel::Role role) {
+            return items.index(0).data(role).toString();
+        };
+        QCOMPARE(items.roleNames().value(DriveFileModel::ThumbnailLinkRole), "thumbnailLink");
+        QCOMPARE(first(DriveFileModel::IdRole), id);
+        QCOMPARE(first(DriveFileModel::NameRole), QStringLiteral("song.mp3"));
+        QCOMPARE(first(DriveFileModel::MimeTypeRole), QStringLiteral("audio/mpeg"));
+        QCOMPARE(items.index(1).data(DriveFileModel::NameRole).toString(), QString());
 
         const QVariant track = listing.trackFor(0);
         QVERIFY(track.canConvert<ZeltoMusicMetaDataModel>());
@@ -147,7 +155,7 @@ private Q_SLOTS:
         QTRY_VERIFY(listing.failed());
         QVERIFY(!listing.loading());
         QVERIFY(!listing.notConfigured() && !listing.cancelled());
-        QVERIFY(listing.items().isEmpty());
+        QCOMPARE(listing.items()->rowCount(), 0);
         QVERIFY(!listing.trackFor(0).isValid());
     }
 };

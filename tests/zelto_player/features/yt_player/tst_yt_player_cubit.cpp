@@ -8,6 +8,7 @@
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "yt_test_doubles.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,7 @@ private Q_SLOTS:
         });
     }
     void cleanup() {
+        m_resultsTester.reset();
         m_cubit.reset();
         m_snackbar.reset();
         m_useCase.reset();
@@ -69,9 +71,7 @@ private Q_SLOTS:
         const auto& success = std::get<YtPlayerSearchSuccessState>(m_cubit->state());
         QCOMPARE(success.results.size(), 2);
         QCOMPARE(m_playlist.created, QList<ZeltoTrackList>{success.results});
-        const QVariantList results = m_cubit->results();
-        QCOMPARE(results.size(), 2);
-        QCOMPARE(results[0].value<ZeltoMusicMetaDataModel>(), success.results[0]);
+        QCOMPARE(m_cubit->results()->tracks(), success.results);
 
         // The same outcome again still passes through the loading state.
         awaitTask(m_cubit->runSearch(s("tones")));
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(m_cubit->stateName(), s("YtPlayerSearchFailureState"));
         QCOMPARE(std::get<YtPlayerSearchFailureState>(m_cubit->state()).cause, cause);
         QCOMPARE(m_cubit->property("searchFailureCause").toString(), cause);
-        QVERIFY(m_cubit->results().isEmpty());
+        QCOMPARE(m_cubit->results()->rowCount(), 0);
         QVERIFY(m_playlist.created.isEmpty());
     }
 
@@ -130,7 +130,7 @@ private Q_SLOTS:
                               s("YtPlayerSearchLoadingState"), s("YtPlayerSearchFailureState"),
                               s("YtPlayerSearchLoadingState"), s("YtPlayerSearchSuccessState")}));
         QCOMPARE(m_cubit->searchFailureCause(), QString());
-        QCOMPARE(m_cubit->results().size(), 1);
+        QCOMPARE(m_cubit->results()->rowCount(), 1);
     }
 
     void downloadNotices_data() {
@@ -162,6 +162,7 @@ private Q_SLOTS:
 private:
     // The real chain from the client up, with the client running this program as yt-dlp.
     void buildWithProgram(const QString& program) {
+        m_resultsTester.reset();
         m_cubit.reset();
         m_useCase.reset();
         m_player.reset();
@@ -171,6 +172,8 @@ private:
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
         m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
         m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);
+        m_resultsTester.emplace(m_cubit->results(),
+                                QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void setCatalogue(const QJsonValue& page, int streamSize) {
@@ -192,6 +195,7 @@ private:
     std::unique_ptr<YTPlayerUseCaseImpl> m_useCase;
     std::unique_ptr<ZeltoSnackbar> m_snackbar;
     std::unique_ptr<YtPlayerCubit> m_cubit;
+    std::optional<QAbstractItemModelTester> m_resultsTester;
     QStringList m_notices;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zelto_player/features/playlist/domain/zelto_playlist.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
 #include <optional>

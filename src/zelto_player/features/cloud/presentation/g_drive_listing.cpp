@@ -5,7 +5,6 @@
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 #include <chrono>
 
@@ -15,7 +14,8 @@ GDriveListing::GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloa
     , m_drive(std::move(drive))
     , m_consent(m_drive->consentCancellation())
     , m_driveDownloadPrefix(std::move(driveDownloadPrefix))
-    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {
+    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
+    , m_items(new DriveFileModel(this)) {
     if (!m_consent)
         return;
     connect(m_consent, &ConsentCancellation::waitingChanged, this, &GDriveListing::changed);
@@ -31,17 +31,6 @@ bool GDriveListing::waitingForBrowser() const {
     return m_consent && m_consent->isWaiting();
 }
 
-QVariantList GDriveListing::items() const {
-    QVariantList items;
-    for (const DriveFile& file : m_files)
-        items.append(
-            QVariantMap{{QStringLiteral("id"), file.id},
-                        {QStringLiteral("name"), file.name.value_or(QString())},
-                        {QStringLiteral("mimeType"), file.mimeType},
-                        {QStringLiteral("thumbnailLink"), file.thumbnailLink.value_or(QString())}});
-    return items;
-}
-
 void GDriveListing::reload() {
     load(++m_latestRequest);
 }
@@ -52,9 +41,10 @@ void GDriveListing::cancelConsent() {
 }
 
 QVariant GDriveListing::trackFor(int index) const {
-    if (index < 0 || index >= m_files.size())
+    const QList<DriveFile>& files = m_items->files();
+    if (index < 0 || index >= files.size())
         return {};
-    const DriveFile& file = m_files.at(index);
+    const DriveFile& file = files.at(index);
     // The duration is a placeholder until the engine knows the file's length.
     return QVariant::fromValue(ZeltoMusicMetaDataModel(
         file.name.value_or(QString()), QStringLiteral("unknown"), 0, QStringLiteral(".mp3"),
@@ -69,12 +59,12 @@ QCoro::Task<void> GDriveListing::load(quint64 request) {
     m_status = Status::loading;
     m_notConfigured = false;
     m_failureText.clear();
-    m_files.clear();
+    m_items->setFiles({});
     Q_EMIT changed();
     const Outcome<QList<DriveFile>> listing = co_await drive->retrieveAllAudioFiles();
     if (!self || request != m_latestRequest)
         co_return;
-    m_files = listing.value_or(QList<DriveFile>());
+    m_items->setFiles(listing.value_or(QList<DriveFile>()));
     if (listing) {
         m_status = Status::loaded;
     } else if (request == m_cancelledRequest) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive_file_model.h"
+
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
 #include <QObject>
@@ -22,8 +24,8 @@ class GDriveListing : public QObject {
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
     // A Google sign-in of the gateway waits for the user's answer in the browser.
     Q_PROPERTY(bool waitingForBrowser READ waitingForBrowser NOTIFY changed)
-    // Each item: {id, name, mimeType, thumbnailLink}.
-    Q_PROPERTY(QVariantList items READ items NOTIFY changed)
+    // The files of the latest listing; no rows while it loads or after it failed.
+    Q_PROPERTY(QAbstractItemModel* items READ items CONSTANT)
 
 public:
     GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
@@ -35,7 +37,7 @@ public:
     QString failureText() const { return m_failureText; }
     bool cancelled() const { return m_status == Status::cancelled; }
     bool waitingForBrowser() const;
-    QVariantList items() const;
+    DriveFileModel* items() const { return m_items; }
 
     // Asks for a new listing; the answer of the latest request is the one shown.
     Q_INVOKABLE void reload();
@@ -56,7 +58,7 @@ private:
     QPointer<ConsentCancellation> m_consent;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;
-    QList<DriveFile> m_files;
+    DriveFileModel* m_items;
     quint64 m_latestRequest = 0;
     quint64 m_cancelledRequest = 0;
     Status m_status = Status::idle;

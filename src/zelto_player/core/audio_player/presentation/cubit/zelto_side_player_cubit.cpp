@@ -2,19 +2,13 @@
 
 #include "zelto_player/core/audio_player/domain/lyrics_source.h"
 #include "zelto_player/core/audio_player/domain/track_from_variant.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 
 ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
                                            QObject* parent)
     : Cubit(ZeltoSidePlayerInitial{}, parent)
     , m_playlist(playlist)
-    , m_lyrics(lyrics) {
-    connect(this, &CubitBase::stateChanged, this, &ZeltoSidePlayerCubit::playlistChanged);
-    connect(&m_playlist, &ZeltoPlaylistImpl::playlistChanged, this, [this] {
-        if (is<ZeltoPlayListLoadSuccessState>())
-            Q_EMIT playlistChanged();
-    });
-}
+    , m_lyrics(lyrics) {}
 
 void ZeltoSidePlayerCubit::showPlaylist() {
     const ZeltoTrackList& queue = m_playlist.getPlaylist();
@@ -37,8 +31,8 @@ void ZeltoSidePlayerCubit::lyrics(const QVariant& track) {
         lyrics(*value);
 }
 
-QVariantList ZeltoSidePlayerCubit::playlist() const {
-    return is<ZeltoPlayListLoadSuccessState>() ? m_playlist.tracks() : QVariantList();
+QAbstractItemModel* ZeltoSidePlayerCubit::playlist() const {
+    return is<ZeltoPlayListLoadSuccessState>() ? &m_playlist : nullptr;
 }
 
 QString ZeltoSidePlayerCubit::lyricsText() const {

@@ -4,9 +4,9 @@
 
 #include "zelto_player/core/cubit/cubit.h"
 
+#include <QAbstractItemModel>
 #include <QCoroTask>
 #include <QVariant>
-#include <QVariantList>
 
 class LyricsSource;
 class ZeltoPlaylistImpl;
@@ -14,8 +14,8 @@ class ZeltoPlaylistImpl;
 // Decides what the side panel shows: the up-next list or a track's lyrics.
 class ZeltoSidePlayerCubit : public Cubit<ZeltoSidePlayerState> {
     Q_OBJECT
-    // The up-next rows while the panel shows the queue (follows every change of the queue).
-    Q_PROPERTY(QVariantList playlist READ playlist NOTIFY playlistChanged)
+    // The queue's rows while the panel shows the up-next list; null otherwise.
+    Q_PROPERTY(QAbstractItemModel* playlist READ playlist NOTIFY stateChanged)
     Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY stateChanged)
     // The track whose lyrics (or their failure) are shown.
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
@@ -28,12 +28,9 @@ public:
     QCoro::Task<void> lyrics(ZeltoMusicMetaDataModel track);
     Q_INVOKABLE void lyrics(const QVariant& track);
 
-    QVariantList playlist() const;
+    QAbstractItemModel* playlist() const;
     QString lyricsText() const;
     QVariant track() const;
-
-Q_SIGNALS:
-    void playlistChanged();
 
 private:
     ZeltoPlaylistImpl& m_playlist;

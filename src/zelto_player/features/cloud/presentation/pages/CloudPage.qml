@@ -46,12 +46,13 @@ Item {
         visible: !root.drive.failed && !root.drive.cancelled && !root.drive.waitingForBrowser
         model: root.drive.items
         delegate: ZeltoMusicInfoWithAlbumArt {
-            required property var modelData
+            required property string name
+            required property string thumbnailLink
             required property int index
             objectName: "driveRow"
             width: list.width
-            title: modelData.name || ""
-            albumArtUrl: modelData.thumbnailLink || ""
+            title: name
+            albumArtUrl: thumbnailLink
             durationMs: 0
             // Played through the player so that the player bars show it.
             onTapped: Zelto.player.play(root.drive.trackFor(index))

@@ -7,14 +7,12 @@ YtPlayerCubit::YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist,
     : Cubit(YtPlayerInitial{}, parent)
     , m_useCase(useCase)
     , m_playlist(playlist)
-    , m_snackbar(snackbar) {}
-
-QVariantList YtPlayerCubit::results() const {
-    QVariantList list;
-    if (const auto* success = std::get_if<YtPlayerSearchSuccessState>(&state()))
-        for (const ZeltoMusicMetaDataModel& track : success->results)
-            list << QVariant::fromValue(track);
-    return list;
+    , m_snackbar(snackbar)
+    , m_results(new TrackListModel(this)) {
+    connect(this, &CubitBase::stateChanged, this, [this] {
+        const auto* success = std::get_if<YtPlayerSearchSuccessState>(&state());
+        m_results->setTracks(success ? success->results : ZeltoTrackList());
+    });
 }
 
 QString YtPlayerCubit::searchFailureCause() const {

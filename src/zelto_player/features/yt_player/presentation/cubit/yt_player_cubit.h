@@ -2,21 +2,21 @@
 
 #include "yt_player_state.h"
 
+#include "zelto_player/core/audio_player/data/models/track_list_model.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist.h"
 #include "zelto_player/core/cubit/cubit.h"
 #include "zelto_player/core/widgets/zelto_snackbar.h"
-#include "zelto_player/features/playlist/domain/zelto_playlist.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
 
 #include <QCoroTask>
 #include <QVariant>
-#include <QVariantList>
 
 // Runs searches for the stream screen (results also go into the play queue) and downloads
 // with notices.
 class YtPlayerCubit : public Cubit<YtPlayerStates> {
     Q_OBJECT
-    // The tracks of the last successful search, as ZeltoMusicMetaDataModel values.
-    Q_PROPERTY(QVariantList results READ results NOTIFY stateChanged)
+    // The tracks of the last successful search; no rows while a search runs or after a failure.
+    Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     // Why the last search could not run (yt-dlp missing or failing); empty otherwise.
     Q_PROPERTY(QString searchFailureCause READ searchFailureCause NOTIFY stateChanged)
 
@@ -24,7 +24,7 @@ public:
     YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist, ZeltoSnackbar& snackbar,
                   QObject* parent = nullptr);
 
-    QVariantList results() const;
+    TrackListModel* results() const { return m_results; }
     QString searchFailureCause() const;
 
     Q_INVOKABLE void searchVideo(const QString& query);
@@ -39,4 +39,5 @@ private:
     YTPlayerUseCase& m_useCase;
     ZeltoPlaylist& m_playlist;
     ZeltoSnackbar& m_snackbar;
+    TrackListModel* m_results;
 };

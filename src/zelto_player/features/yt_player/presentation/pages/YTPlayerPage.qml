@@ -102,7 +102,7 @@ Item {
             anchors.rightMargin: 20
             visible: root.yt.stateName === "YtPlayerSearchSuccessState"
             clip: true
-            model: visible ? root.yt.results : []
+            model: root.yt.results
             header: Text {
                 objectName: "resultHeading"
                 text: "search result:"
@@ -112,14 +112,14 @@ Item {
             }
             delegate: ZeltoMusicInfoWithAlbumArt {
                 id: row
-                required property var modelData
+                required property var track
                 objectName: "resultRow"
                 width: list.width
-                albumArtUrl: modelData.albumArtUrl
-                title: modelData.title
-                composer: modelData.composer
-                durationMs: modelData.durationMs
-                onTapped: Zelto.player.play(modelData)
+                albumArtUrl: track.albumArtUrl
+                title: track.title
+                composer: track.composer
+                durationMs: track.durationMs
+                onTapped: Zelto.player.play(track)
 
                 TapHandler {
                     acceptedButtons: Qt.RightButton
@@ -134,7 +134,7 @@ Item {
                     ZeltoMenuEntry {
                         iconName: "download"
                         text: "download mp3"
-                        onTriggered: root.yt.downloadMp3(row.modelData)
+                        onTriggered: root.yt.downloadMp3(row.track)
                     }
                 }
             }

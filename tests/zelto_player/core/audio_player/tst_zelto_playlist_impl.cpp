@@ -1,5 +1,6 @@
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +80,8 @@ private Q_SLOTS:
         QFETCH(ZeltoTrackList, given);
         QFETCH(QStringList, expected);
         ZeltoPlaylistImpl queue;
+        QAbstractItemModelTester tester(&queue,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         queue.createPlaylist(existing);
         const ZeltoTrackList& shared = queue.getPlaylist();
         QSignalSpy changed(&queue, &ZeltoPlaylistImpl::playlistChanged);
@@ -92,6 +95,8 @@ private Q_SLOTS:
     // Reshuffled as a whole, in place, differently from one call to the next.
     void createPlaylistReshufflesWholeQueue() {
         ZeltoPlaylistImpl queue;
+        QAbstractItemModelTester tester(&queue,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         ZeltoTrackList many;
         for (int i = 0; i < 12; ++i)
             many.append(track(i));
@@ -121,6 +126,8 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QList<int>, order);
         ZeltoPlaylistImpl queue;
+        QAbstractItemModelTester tester(&queue,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         queue.createPlaylist(tracks({1, 2, 3, 4}));
         const ZeltoTrackList before = queue.getPlaylist();
         const auto result = queue.reArrangePlaylist(a, b);
@@ -131,7 +138,6 @@ private Q_SLOTS:
         for (int i : order)
             expected.append(before[i]);
         QCOMPARE(queue.getPlaylist(), expected);
-        QCOMPARE(queue.reArrange(a, b), accepted);
         queue.createPlaylist(before); // still known after the swap
         QCOMPARE(queue.getPlaylist().size(), 4);
     }
@@ -155,17 +161,53 @@ private Q_SLOTS:
         QFETCH(bool, accepted);
         QFETCH(QList<int>, order);
         ZeltoPlaylistImpl queue;
+        QAbstractItemModelTester tester(&queue,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         queue.createPlaylist(tracks({1, 2, 3}));
         const ZeltoTrackList before = queue.getPlaylist();
         QSignalSpy changed(&queue, &ZeltoPlaylistImpl::playlistChanged);
+        QSignalSpy moved(&queue, &QAbstractItemModel::rowsMoved);
         QCOMPARE(queue.moveTrack(from, to), accepted);
         ZeltoTrackList expected;
         for (int i : order)
             expected.append(before[i]);
         QCOMPARE(queue.getPlaylist(), expected);
         QCOMPARE(changed.size(), expected == before ? 0 : 1);
+        QCOMPARE(moved.size(), changed.size());
         queue.createPlaylist(before); // still known after the move
         QCOMPARE(queue.getPlaylist().size(), 3);
+    }
+
+    // The up-next list reads the rows by role name; each row is the queue's entry.
+    void rowsShowTheQueue() {
+        ZeltoPlaylistImpl queue;
+        QAbstractItemModelTester tester(&queue,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy count(&queue, &TrackListModel::countChanged);
+        queue.createPlaylist(tracks({1, 2, 3}));
+        QCOMPARE(queue.rowCount(), 3);
+        QCOMPARE(queue.property("count").toInt(), 3);
+        QCOMPARE(count.size(), 1);
+        const QHash<int, QByteArray> roles = queue.roleNames();
+        const auto role = [&roles](const char* name) { return roles.key(QByteArray(name), -1); };
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex at = queue.index(row);
+            const ZeltoMusicMetaDataModel& entry = queue.getPlaylist().at(row);
+            QCOMPARE(at.data(role("track")).value<ZeltoMusicMetaDataModel>(), entry);
+            QCOMPARE(at.data(role("title")).toString(), entry.title());
+            QCOMPARE(at.data(role("composer")).toString(), entry.composer());
+            QCOMPARE(at.data(role("albumArtUrl")).toString(), entry.albumArtUrl());
+            QCOMPARE(at.data(role("durationMs")).toLongLong(), entry.durationMs());
+            QCOMPARE(at.data(role("playableUrl")).toString(), entry.playableUrl());
+            QCOMPARE(at.data(role("source")).toString(), QStringLiteral("youtube"));
+        }
+        QVERIFY(!queue.index(3).data(role("track")).isValid());
+
+        QSignalSpy rowChanges(&queue, &QAbstractItemModel::dataChanged);
+        QVERIFY(queue.reArrangePlaylist(0, 2));
+        QCOMPARE(rowChanges.size(), 2);
+        queue.createPlaylist(tracks({1, 2}));
+        QCOMPARE(count.size(), 1); // nothing new: the count stays
     }
 };
 

@@ -1,35 +1,32 @@
 #pragma once
 
-#include "zelto_player/features/playlist/domain/zelto_playlist.h"
+#include "zelto_playlist.h"
 
-#include <QObject>
 #include <QRandomGenerator>
-#include <QVariantList>
 
 #include <vector>
 
-// The play queue. Beside the list it keeps each entry's hash and an open-addressing index from
-// hash to position, so adding skips duplicates in time linear in the tracks given, without
-// copying tracks into a hash set.
-class ZeltoPlaylistImpl : public QObject, public ZeltoPlaylist {
+// The play queue, as rows for the up-next list. Beside the rows it keeps each entry's hash and
+// an open-addressing index from hash to position, so adding skips duplicates in time linear in
+// the tracks given, without copying tracks into a hash set.
+class ZeltoPlaylistImpl : public TrackListModel, public ZeltoPlaylist {
     Q_OBJECT
-    Q_PROPERTY(QVariantList tracks READ tracks NOTIFY playlistChanged)
 
 public:
-    using QObject::QObject;
+    using TrackListModel::TrackListModel;
 
-    const ZeltoTrackList& getPlaylist() const override { return m_playlist; }
+    const ZeltoTrackList& getPlaylist() const override { return tracks(); }
     const ZeltoTrackList& createPlaylist(const ZeltoTrackList& tracks) override;
     Outcome<void> reArrangePlaylist(qsizetype a, qsizetype b) override;
     // `to` counts in the list before the row is taken out (0..size): a row dropped below its old
     // place reports one more than where it lands.
     Outcome<void> moveTrack(qsizetype from, qsizetype to) override;
 
-    QVariantList tracks() const;
+    // The up-next drag; a refused move is logged and leaves the queue as it was.
     Q_INVOKABLE bool moveTrack(int from, int to);
-    Q_INVOKABLE bool reArrange(int a, int b);
 
 Q_SIGNALS:
+    // Any change of the entries or their order.
     void playlistChanged();
 
 private:
@@ -39,8 +36,7 @@ private:
     // Positions change after a shuffle or a move: the index is rebuilt from the stored hashes.
     void reindex();
 
-    ZeltoTrackList m_playlist;
-    std::vector<size_t> m_hashes;   // m_hashes[i] is the hash of m_playlist[i]
+    std::vector<size_t> m_hashes;   // m_hashes[i] is the hash of row i
     std::vector<qsizetype> m_slots; // positions, -1 for a free slot; a power of two long
     // Seeded from the system's entropy, never by us; a generator of our own needs no lock.
     QRandomGenerator m_random = QRandomGenerator::securelySeeded();

@@ -1,0 +1,39 @@
+#include "drive_file_model.h"
+
+int DriveFileModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_files.size());
+}
+
+QVariant DriveFileModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const DriveFile& file = m_files.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return file.name.value_or(QString());
+    case IdRole:
+        return file.id;
+    case MimeTypeRole:
+        return file.mimeType;
+    case ThumbnailLinkRole:
+        return file.thumbnailLink.value_or(QString());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> DriveFileModel::roleNames() const {
+    return {{IdRole, "id"},
+            {NameRole, "name"},
+            {MimeTypeRole, "mimeType"},
+            {ThumbnailLinkRole, "thumbnailLink"}};
+}
+
+void DriveFileModel::setFiles(QList<DriveFile> files) {
+    if (files.isEmpty() && m_files.isEmpty())
+        return;
+    beginResetModel();
+    m_files = std::move(files);
+    endResetModel();
+}
