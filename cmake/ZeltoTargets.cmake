@@ -45,6 +45,8 @@ function(zelto_add_library name)
     endif()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     zelto_target_settings(${name})
+    # The app's QML module declares some of these types as its own (QML_FOREIGN).
+    qt_extract_metatypes(${name})
 endfunction()
 
 # zelto_add_test(<name> SOURCES ... LIBS ... [LABELS ...]): a QTest executable registered with CTest.

@@ -4,7 +4,7 @@
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
 #include "zelto_player/core/audio_player/presentation/palette/palette_extractor.h"
-#include "zelto_player/features/playlist/data/zelto_playlist_impl.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zelto_player/qml_types.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -14,38 +16,36 @@ class ZeltoServices : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Zelto)
     QML_SINGLETON
-    Q_PROPERTY(QObject* auth READ auth CONSTANT)
-    Q_PROPERTY(QObject* player READ player CONSTANT)
-    Q_PROPERTY(QObject* sidePlayer READ sidePlayer CONSTANT)
-    Q_PROPERTY(QObject* ytPlayer READ ytPlayer CONSTANT)
-    Q_PROPERTY(QObject* settings READ settings CONSTANT)
-    Q_PROPERTY(QObject* library READ library CONSTANT)
-    Q_PROPERTY(QObject* pages READ pages CONSTANT)
-    Q_PROPERTY(QObject* audio READ audio CONSTANT)
-    Q_PROPERTY(QObject* playlist READ playlist CONSTANT)
-    Q_PROPERTY(QObject* drive READ drive CONSTANT)
-    Q_PROPERTY(QObject* network READ network CONSTANT)
-    Q_PROPERTY(QObject* centerNotifications READ centerNotifications CONSTANT)
-    Q_PROPERTY(QObject* snackbar READ snackbar CONSTANT)
+    Q_PROPERTY(FirebaseAuthCubit* auth READ auth CONSTANT)
+    Q_PROPERTY(ZeltoPlayerCubit* player READ player CONSTANT)
+    Q_PROPERTY(ZeltoSidePlayerCubit* sidePlayer READ sidePlayer CONSTANT)
+    Q_PROPERTY(YtPlayerCubit* ytPlayer READ ytPlayer CONSTANT)
+    Q_PROPERTY(SettingsCubit* settings READ settings CONSTANT)
+    Q_PROPERTY(LibraryCubit* library READ library CONSTANT)
+    Q_PROPERTY(ZeltoAudioPlayerUsecase* audio READ audio CONSTANT)
+    Q_PROPERTY(ZeltoPlaylistImpl* playlist READ playlist CONSTANT)
+    Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
+    Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
+    Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
+    Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
 
 public:
     // The container must be installed before the first QML engine asks for the singleton.
     static void install(InjectionContainer* container);
     static ZeltoServices* create(QQmlEngine* qmlEngine, QJSEngine* jsEngine);
 
-    QObject* auth() const;
-    QObject* player() const;
-    QObject* sidePlayer() const;
-    QObject* ytPlayer() const;
-    QObject* settings() const;
-    QObject* library() const;
-    QObject* pages() const;
-    QObject* audio() const;
-    QObject* playlist() const;
-    QObject* drive() const;
-    QObject* network() const;
-    QObject* centerNotifications() const;
-    QObject* snackbar() const;
+    FirebaseAuthCubit* auth() const;
+    ZeltoPlayerCubit* player() const;
+    ZeltoSidePlayerCubit* sidePlayer() const;
+    YtPlayerCubit* ytPlayer() const;
+    SettingsCubit* settings() const;
+    LibraryCubit* library() const;
+    ZeltoAudioPlayerUsecase* audio() const;
+    ZeltoPlaylistImpl* playlist() const;
+    GDriveListing* drive() const;
+    NetworkInfo* network() const;
+    CenterNotificationTrigger* centerNotifications() const;
+    ZeltoSnackbar* snackbar() const;
 
     // The page behind the account gate.
     Q_INVOKABLE QUrl accountPage(bool signedIn) const;

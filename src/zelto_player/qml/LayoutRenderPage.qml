@@ -11,9 +11,8 @@ FocusScope {
 
     // Survives signing out and in again: it lives here, not in the signed-in layout.
     property int selectedIndex: 0
-    readonly property var player: Zelto.player
-    readonly property bool hasPlayerBars: player.stateName === "ZeltoPlayerPlayingState"
-                                          || player.stateName === "ZeltoPlayerPausedState"
+    readonly property ZeltoPlayerCubit player: Zelto.player
+    readonly property bool hasPlayerBars: player.status !== ZeltoPlayerCubit.Idle
 
     function openDrawer() { drawer.open() }
 

@@ -8,10 +8,9 @@ ZeltoSidePlayer {
     id: root
     objectName: "sidePlayer"
 
-    readonly property var side: Zelto.sidePlayer
-    readonly property string state_: side.stateName
-    readonly property bool lyricsState: state_ === "ZeltoYTLyricsLoadSuccessState"
-    readonly property bool trackState: lyricsState || state_ === "ZeltoYTLyricsLoadFailureState"
+    readonly property ZeltoSidePlayerCubit side: Zelto.sidePlayer
+    readonly property bool lyricsState: side.status === ZeltoSidePlayerCubit.Lyrics
+    readonly property bool trackState: lyricsState || side.status === ZeltoSidePlayerCubit.NoLyrics
     readonly property var nowPlaying: Zelto.audio.lastNowPlaying
 
     currentIndex: Zelto.player.currentIndex

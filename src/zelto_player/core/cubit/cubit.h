@@ -18,6 +18,10 @@ public:
 
     template <typename S> bool is() const { return std::holds_alternative<S>(m_state); }
 
+    // The current state as a value of the holder's `Status` enum, which lists one value per
+    // state in the order of the variant.
+    template <typename Status> Status statusOf() const { return Status(m_state.index()); }
+
     QString stateName() const override {
         return std::visit(
             [](const auto& s) { return QString::fromLatin1(std::decay_t<decltype(s)>::name); },

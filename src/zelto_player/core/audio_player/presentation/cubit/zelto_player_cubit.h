@@ -20,6 +20,7 @@ class ZeltoSnackbar;
 // Behind every player control: the track now playing, the queue position and the end-of-track mode.
 class ZeltoPlayerCubit : public Cubit<ZeltoPlayerCubitState> {
     Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(QVariantList colors READ colors NOTIFY stateChanged)
@@ -27,6 +28,10 @@ class ZeltoPlayerCubit : public Cubit<ZeltoPlayerCubitState> {
     Q_PROPERTY(bool isLoop READ isLoop NOTIFY isLoopChanged)
 
 public:
+    // ZeltoPlayerInitial, ZeltoPlayerPlayingState, ZeltoPlayerPausedState.
+    enum class Status { Idle, Playing, Paused };
+    Q_ENUM(Status)
+
     ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylistImpl& playlist,
                      ZeltoSidePlayerCubit& sidePlayer, ZeltoSnackbar& snackbar,
                      QObject* parent = nullptr);
@@ -42,6 +47,7 @@ public:
     ZeltoAudioOnComplete audioOnComplete() const { return m_audioOnComplete; }
     void setAudioOnComplete(ZeltoAudioOnComplete mode);
 
+    Status status() const { return statusOf<Status>(); }
     QVariant track() const;
     bool isPlaying() const { return is<ZeltoPlayerPlayingState>(); }
     QVariantList colors() const;

@@ -16,11 +16,17 @@ class ZeltoSidePlayerCubit : public Cubit<ZeltoSidePlayerState> {
     Q_OBJECT
     // The queue's rows while the panel shows the up-next list; null otherwise.
     Q_PROPERTY(QAbstractItemModel* playlist READ playlist NOTIFY stateChanged)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY stateChanged)
     // The track whose lyrics (or their failure) are shown.
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
 
 public:
+    // ZeltoSidePlayerInitial, ZeltoPlayListLoadSuccessState, ZeltoPlayListLoadFailureState,
+    // ZeltoYTLyricsLoadSuccessState, ZeltoYTLyricsLoadFailureState.
+    enum class Status { Idle, Queue, NoQueue, Lyrics, NoLyrics };
+    Q_ENUM(Status)
+
     ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
                          QObject* parent = nullptr);
 
@@ -28,6 +34,7 @@ public:
     QCoro::Task<void> lyrics(ZeltoMusicMetaDataModel track);
     Q_INVOKABLE void lyrics(const QVariant& track);
 
+    Status status() const { return statusOf<Status>(); }
     QAbstractItemModel* playlist() const;
     QString lyricsText() const;
     QVariant track() const;

@@ -9,10 +9,9 @@ Rectangle {
     id: root
     objectName: "nowPlayingPage"
 
-    readonly property var player: Zelto.player
-    readonly property var side: Zelto.sidePlayer
-    readonly property bool active: player.stateName === "ZeltoPlayerPlayingState"
-                                   || player.stateName === "ZeltoPlayerPausedState"
+    readonly property ZeltoPlayerCubit player: Zelto.player
+    readonly property ZeltoSidePlayerCubit side: Zelto.sidePlayer
+    readonly property bool active: player.status !== ZeltoPlayerCubit.Idle
     readonly property var track: player.track
 
     gradient: Gradient {
@@ -48,12 +47,12 @@ Rectangle {
 
                 TimedLyrics {
                     anchors.fill: parent
-                    visible: root.side.stateName === "ZeltoYTLyricsLoadSuccessState"
+                    visible: root.side.status === ZeltoSidePlayerCubit.Lyrics
                     text: visible ? root.side.lyricsText : ""
                 }
                 ZeltoRoundedImage {
                     objectName: "nowPlayingCover"
-                    visible: root.side.stateName !== "ZeltoYTLyricsLoadSuccessState"
+                    visible: root.side.status !== ZeltoSidePlayerCubit.Lyrics
                     anchors.centerIn: parent
                     width: Math.min(350, parent.width)
                     height: 300

@@ -8,7 +8,7 @@ Item {
     id: root
     objectName: "cloudPage"
 
-    readonly property var drive: Zelto.drive
+    readonly property GDriveListing drive: Zelto.drive
 
     Component.onCompleted: drive.reload()
 

@@ -16,7 +16,7 @@ class FirebaseAuthCubit : public Cubit<FirebaseAuthState> {
     Q_OBJECT
     Q_PROPERTY(QString userFullName READ userFullName NOTIFY stateChanged)
     Q_PROPERTY(bool signedIn READ signedIn NOTIFY stateChanged)
-    Q_PROPERTY(bool isPremium READ isPremium CONSTANT)
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     // What kind of account this is, in one line for the sign-in screen.
     Q_PROPERTY(QString accountsNote READ accountsNote CONSTANT)
@@ -24,14 +24,17 @@ class FirebaseAuthCubit : public Cubit<FirebaseAuthState> {
     Q_PROPERTY(QString accountsProblem READ accountsProblem NOTIFY accountsProblemChanged)
 
 public:
+    // FirebaseAuthInitial, UserPreLoggedInState, FirebaseAuthSuccessState.
+    enum class Status { SignedOut, SignedInAtStart, SignedInNow };
+    Q_ENUM(Status)
+
     // pausePlayback pauses the player if it plays; it runs on every sign-out.
     FirebaseAuthCubit(ZeltoFirebaseAuth& auth, ZeltoSnackbar& snackbar,
                       std::function<void()> pausePlayback, QObject* parent = nullptr);
 
     QString userFullName() const;
     bool signedIn() const;
-    // Premium accounts are not offered: the profile's flag is written false and never read.
-    bool isPremium() const { return false; }
+    Status status() const { return statusOf<Status>(); }
     bool busy() const { return m_running > 0; }
     QString accountsNote() const;
     QString accountsProblem() const;

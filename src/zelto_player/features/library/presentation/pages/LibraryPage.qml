@@ -55,8 +55,8 @@ Flickable {
             objectName: "libraryContent"
             width: parent.width
             height: 1
-            readonly property string libraryState: Zelto.library.stateName
-            onLibraryStateChanged: console.debug("library state", libraryState)
+            readonly property int libraryStatus: Zelto.library.status
+            onLibraryStatusChanged: console.debug("library status", libraryStatus)
         }
     }
 }

@@ -11,6 +11,7 @@ class ZeltoMusicSettingsUsecase;
 // Each action waits for the service and then re-reads the record without waiting for it.
 class SettingsCubit : public Cubit<SettingsState> {
     Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY stateChanged)
     Q_PROPERTY(QString device READ device NOTIFY stateChanged)
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY stateChanged)
@@ -19,8 +20,13 @@ class SettingsCubit : public Cubit<SettingsState> {
     Q_PROPERTY(bool autoCloudSync READ autoCloudSync NOTIFY stateChanged)
 
 public:
+    // SettingsInitialState, SettingsLoadSuccessState.
+    enum class Status { NotLoaded, Loaded };
+    Q_ENUM(Status)
+
     explicit SettingsCubit(ZeltoMusicSettingsUsecase& settings, QObject* parent = nullptr);
 
+    Status status() const { return statusOf<Status>(); }
     bool loaded() const;
     QString device() const;
     bool isAuthenticated() const;

@@ -8,8 +8,8 @@ Flickable {
     id: root
     objectName: "settingsPage"
 
-    readonly property var settings: Zelto.settings
-    readonly property bool loaded: settings.stateName === "SettingsLoadSuccessState"
+    readonly property SettingsCubit settings: Zelto.settings
+    readonly property bool loaded: settings.status === SettingsCubit.Loaded
 
     contentHeight: sections.implicitHeight + 40
     clip: true

@@ -15,15 +15,22 @@
 // with notices.
 class YtPlayerCubit : public Cubit<YtPlayerStates> {
     Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     // The tracks of the last successful search; no rows while a search runs or after a failure.
     Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     // Why the last search could not run (yt-dlp missing or failing); empty otherwise.
     Q_PROPERTY(QString searchFailureCause READ searchFailureCause NOTIFY stateChanged)
 
 public:
+    // YtPlayerInitial, YtPlayerSearchLoadingState, YtPlayerSearchSuccessState,
+    // YtPlayerSearchFailureState.
+    enum class Status { Idle, Searching, Found, SearchFailed };
+    Q_ENUM(Status)
+
     YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist, ZeltoSnackbar& snackbar,
                   QObject* parent = nullptr);
 
+    Status status() const { return statusOf<Status>(); }
     TrackListModel* results() const { return m_results; }
     QString searchFailureCause() const;
 

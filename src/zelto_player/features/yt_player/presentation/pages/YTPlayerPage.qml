@@ -10,7 +10,7 @@ Item {
 
     readonly property var tabs: ["home", "playlist", "trending", "recommended"]
     property int selectedTab: 0
-    readonly property var yt: Zelto.ytPlayer
+    readonly property YtPlayerCubit yt: Zelto.ytPlayer
 
     Column {
         id: header
@@ -58,12 +58,12 @@ Item {
         BusyIndicator {
             anchors.centerIn: parent
             running: visible
-            visible: root.yt.stateName === "YtPlayerSearchLoadingState"
+            visible: root.yt.status === YtPlayerCubit.Searching
         }
         Text {
             anchors.centerIn: parent
-            visible: root.yt.stateName !== "YtPlayerSearchLoadingState"
-                     && root.yt.stateName !== "YtPlayerSearchSuccessState"
+            visible: (root.yt.status === YtPlayerCubit.Idle
+                      || root.yt.status === YtPlayerCubit.SearchFailed)
                      && !failureNotice.visible
             text: "search video"
             color: "white"
@@ -74,7 +74,7 @@ Item {
             objectName: "searchFailureNotice"
             anchors.centerIn: parent
             spacing: 10
-            visible: root.yt.stateName === "YtPlayerSearchFailureState"
+            visible: root.yt.status === YtPlayerCubit.SearchFailed
                      && root.yt.searchFailureCause !== ""
 
             ZeltoIcon {
@@ -100,7 +100,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 20
             anchors.rightMargin: 20
-            visible: root.yt.stateName === "YtPlayerSearchSuccessState"
+            visible: root.yt.status === YtPlayerCubit.Found
             clip: true
             model: root.yt.results
             header: Text {

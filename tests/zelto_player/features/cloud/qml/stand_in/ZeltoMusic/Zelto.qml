@@ -1,23 +1,9 @@
 pragma Singleton
 import QtQuick
 
-// The two objects the cloud screen reaches: the Drive listing (with the properties and
-// actions of GDriveListing, counting the actions) and the player.
+// The two objects the cloud screen reaches: the Drive listing and the player.
 QtObject {
-    property QtObject drive: QtObject {
-        property bool loading: false
-        property bool failed: false
-        property bool notConfigured: false
-        property string failureText: ""
-        property bool cancelled: false
-        property bool waitingForBrowser: false
-        property var items: []
-        property int reloads: 0
-        property int cancels: 0
-        function reload() { reloads += 1 }
-        function cancelConsent() { cancels += 1 }
-        function trackFor(index) { return null }
-    }
+    property GDriveListing drive: GDriveListing {}
     property QtObject player: QtObject {
         function play(track) {}
     }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/core/network/network_info.h"
+#include "zelto_player/core/notifications/center_notification_trigger.h"
+#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/features/cloud/presentation/g_drive_listing.h"
+#include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
+#include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
+
+#include <QtQml/qqml.h>
+
+// The state holders and services of the libraries below, as QML types of this module: pages
+// name them in typed properties and compare their `status` enums. The composition root makes
+// every one of them; QML reaches them through `Zelto` and never makes one.
+
+struct ForeignZeltoPlayerCubit {
+    Q_GADGET
+    QML_FOREIGN(ZeltoPlayerCubit)
+    QML_NAMED_ELEMENT(ZeltoPlayerCubit)
+    QML_UNCREATABLE("Reached through Zelto.player.")
+};
+
+struct ForeignZeltoSidePlayerCubit {
+    Q_GADGET
+    QML_FOREIGN(ZeltoSidePlayerCubit)
+    QML_NAMED_ELEMENT(ZeltoSidePlayerCubit)
+    QML_UNCREATABLE("Reached through Zelto.sidePlayer.")
+};
+
+struct ForeignZeltoAudioPlayerUsecase {
+    Q_GADGET
+    QML_FOREIGN(ZeltoAudioPlayerUsecase)
+    QML_NAMED_ELEMENT(ZeltoAudioPlayerUsecase)
+    QML_UNCREATABLE("Reached through Zelto.audio.")
+};
+
+struct ForeignZeltoPlaylistImpl {
+    Q_GADGET
+    QML_FOREIGN(ZeltoPlaylistImpl)
+    QML_NAMED_ELEMENT(ZeltoPlaylistImpl)
+    QML_UNCREATABLE("Reached through Zelto.playlist.")
+};
+
+struct ForeignYtPlayerCubit {
+    Q_GADGET
+    QML_FOREIGN(YtPlayerCubit)
+    QML_NAMED_ELEMENT(YtPlayerCubit)
+    QML_UNCREATABLE("Reached through Zelto.ytPlayer.")
+};
+
+struct ForeignFirebaseAuthCubit {
+    Q_GADGET
+    QML_FOREIGN(FirebaseAuthCubit)
+    QML_NAMED_ELEMENT(FirebaseAuthCubit)
+    QML_UNCREATABLE("Reached through Zelto.auth.")
+};
+
+struct ForeignSettingsCubit {
+    Q_GADGET
+    QML_FOREIGN(SettingsCubit)
+    QML_NAMED_ELEMENT(SettingsCubit)
+    QML_UNCREATABLE("Reached through Zelto.settings.")
+};
+
+struct ForeignLibraryCubit {
+    Q_GADGET
+    QML_FOREIGN(LibraryCubit)
+    QML_NAMED_ELEMENT(LibraryCubit)
+    QML_UNCREATABLE("Reached through Zelto.library.")
+};
+
+struct ForeignGDriveListing {
+    Q_GADGET
+    QML_FOREIGN(GDriveListing)
+    QML_NAMED_ELEMENT(GDriveListing)
+    QML_UNCREATABLE("Reached through Zelto.drive.")
+};
+
+struct ForeignNetworkInfo {
+    Q_GADGET
+    QML_FOREIGN(NetworkInfo)
+    QML_NAMED_ELEMENT(NetworkInfo)
+    QML_UNCREATABLE("Reached through Zelto.network.")
+};
+
+struct ForeignCenterNotificationTrigger {
+    Q_GADGET
+    QML_FOREIGN(CenterNotificationTrigger)
+    QML_NAMED_ELEMENT(CenterNotificationTrigger)
+    QML_UNCREATABLE("Reached through Zelto.centerNotifications.")
+};
+
+struct ForeignZeltoSnackbar {
+    Q_GADGET
+    QML_FOREIGN(ZeltoSnackbar)
+    QML_NAMED_ELEMENT(ZeltoSnackbar)
+    QML_UNCREATABLE("Reached through Zelto.snackbar.")
+};

@@ -1,0 +1,17 @@
+import QtQuick
+
+// The Drive listing with the properties and actions of GDriveListing, counting the actions.
+QtObject {
+    property bool loading: false
+    property bool failed: false
+    property bool notConfigured: false
+    property string failureText: ""
+    property bool cancelled: false
+    property bool waitingForBrowser: false
+    property var items: []
+    property int reloads: 0
+    property int cancels: 0
+    function reload() { reloads += 1 }
+    function cancelConsent() { cancels += 1 }
+    function trackFor(index) { return null }
+}
