@@ -7,16 +7,22 @@
 
 #include <chrono>
 
-// Stand-in for the YouTube service: answers from tables, optionally after a delay.
+// Stand-in for the YouTube service: answers from tables, after the delay set at the time of
+// the call.
 class FakeYTPlayerUseCase : public YTPlayerUseCase {
 public:
-    QHash<QString, QString> links;  // watch address -> stream address
-    QHash<QString, QString> lyrics; // watch address -> lyric text
+    QHash<QString, QString> links;                           // watch address -> stream address
+    QHash<QString, QString> lyrics;                          // watch address -> lyric text
+    QHash<QString, QList<ZeltoMusicMetaDataModel>> searches; // query -> results
     std::chrono::milliseconds delay{0};
     int lyricsRequests = 0;
 
-    QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString) override {
-        co_return std::unexpected(Failures{YtSearchFailure{}});
+    QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) override {
+        if (delay.count() > 0)
+            co_await QCoro::sleepFor(delay);
+        if (!searches.contains(query))
+            co_return std::unexpected(Failures{YtSearchFailure{}});
+        co_return searches.value(query);
     }
     QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) override {
         if (delay.count() > 0)

@@ -100,6 +100,32 @@ private Q_SLOTS:
         side.lyrics(QVariant(QStringLiteral("not a track")));
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadFailureState"));
     }
+
+    // A lyrics answer that comes after a newer request of the panel is dropped: the panel
+    // shows the newer track's lyrics, or the queue asked for since.
+    void theLatestRequestOfThePanelWins() {
+        ZeltoPlaylistImpl queue;
+        queue.createPlaylist(
+            {makeTrack(QStringLiteral("one"), ZeltoMusicSource::youtube, watchUrl)});
+        ZeltoSidePlayerCubit side(queue, m_lyrics);
+        const auto slow = makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube, watchUrl);
+        const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::local,
+                                     QStringLiteral("/music/quick.mp3"));
+        m_lyrics.delay = 300ms;
+        side.lyrics(slow);
+        m_lyrics.delay = 0ms;
+        side.lyrics(quick);
+        QTRY_COMPARE(side.status(), ZeltoSidePlayerCubit::Status::NoLyrics);
+        QTest::qWait(450);
+        QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), quick);
+
+        m_lyrics.delay = 300ms;
+        side.lyrics(slow);
+        side.showPlaylist();
+        QTest::qWait(450);
+        m_lyrics.delay = 50ms;
+        QCOMPARE(side.status(), ZeltoSidePlayerCubit::Status::Queue);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZeltoSidePlayerCubit)

@@ -5,6 +5,7 @@
 
 #include "platform/youtube/yt_dlp_youtube_client.h"
 #include "support/qcoro_test.h"
+#include "support/youtube/fake_yt_player_use_case.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "yt_test_doubles.h"
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
         QCOMPARE(m_cubit->results()->tracks(), success.results);
 
         // The same outcome again still passes through the loading state.
-        awaitTask(m_cubit->runSearch(s("tones")));
+        QVERIFY(searchAndWait(s("tones")));
         QCOMPARE(states.size(), 4);
         QCOMPARE(states[2], s("YtPlayerSearchLoadingState"));
     }
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QFETCH(QString, cause);
         buildWithProgram(program);
         setCatalogue(page, 1500);
-        awaitTask(m_cubit->runSearch(s("q")));
+        QVERIFY(searchAndWait(s("q")));
         QCOMPARE(m_cubit->stateName(), s("YtPlayerSearchFailureState"));
         QCOMPARE(std::get<YtPlayerSearchFailureState>(m_cubit->state()).cause, cause);
         QCOMPARE(m_cubit->property("searchFailureCause").toString(), cause);
@@ -118,8 +119,8 @@ private Q_SLOTS:
         QStringList states;
         connect(m_cubit.get(), &CubitBase::stateChanged, this,
                 [&] { states << m_cubit->stateName(); });
-        awaitTask(m_cubit->runSearch(s("q")));
-        awaitTask(m_cubit->runSearch(s("q")));
+        QVERIFY(searchAndWait(s("q")));
+        QVERIFY(searchAndWait(s("q")));
         QVERIFY(!m_cubit->searchFailureCause().isEmpty());
 
         setCatalogue(QJsonArray{s("aaaaaaaaaaa")}, 1500);
@@ -131,6 +132,26 @@ private Q_SLOTS:
                               s("YtPlayerSearchLoadingState"), s("YtPlayerSearchSuccessState")}));
         QCOMPARE(m_cubit->searchFailureCause(), QString());
         QCOMPARE(m_cubit->results()->rowCount(), 1);
+    }
+
+    // A search that answers after a later one leaves the later one's results on the screen.
+    void theLatestSearchWins() {
+        FakeYTPlayerUseCase youtube;
+        const auto video = [](const QString& title) {
+            return ZeltoMusicMetaDataModel(title, QString(), 0, s(".mp3"),
+                                           ZeltoMusicSource::youtube, 60s, title, QString(), 0);
+        };
+        youtube.searches.insert(s("slow"), {video(s("slow one"))});
+        youtube.searches.insert(s("quick"), {video(s("quick one"))});
+        YtPlayerCubit cubit(youtube, m_playlist, *m_snackbar);
+        youtube.delay = 300ms;
+        cubit.searchVideo(s("slow"));
+        youtube.delay = 0ms;
+        cubit.searchVideo(s("quick"));
+        QTRY_COMPARE(cubit.status(), YtPlayerCubit::Status::Found);
+        QTest::qWait(450);
+        QCOMPARE(cubit.results()->tracks(), ZeltoTrackList{video(s("quick one"))});
+        QCOMPARE(m_playlist.created, QList<ZeltoTrackList>{{video(s("quick one"))}});
     }
 
     void downloadNotices_data() {
@@ -160,6 +181,12 @@ private Q_SLOTS:
     }
 
 private:
+    bool searchAndWait(const QString& query) {
+        m_cubit->searchVideo(query);
+        return QTest::qWaitFor(
+            [this] { return m_cubit->status() != YtPlayerCubit::Status::Searching; }, 5000);
+    }
+
     // The real chain from the client up, with the client running this program as yt-dlp.
     void buildWithProgram(const QString& program) {
         m_resultsTester.reset();

@@ -4,8 +4,6 @@
 #include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 
-#include <QPointer>
-
 #include <chrono>
 
 GDriveListing::GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
@@ -53,26 +51,30 @@ QVariant GDriveListing::trackFor(int index) const {
         m_defaultAlbumArtUrl, 0));
 }
 
-QCoro::Task<void> GDriveListing::load(quint64 request) {
-    const QPointer<GDriveListing> self(this);
-    const std::shared_ptr<GDrive> drive = m_drive;
+void GDriveListing::load(quint64 request) {
     m_status = Status::loading;
     m_notConfigured = false;
     m_failureText.clear();
     m_items->setFiles({});
     Q_EMIT changed();
-    const Outcome<QList<DriveFile>> listing = co_await drive->retrieveAllAudioFiles();
-    if (!self || request != m_latestRequest)
-        co_return;
-    m_items->setFiles(listing.value_or(QList<DriveFile>()));
+    // The gateway stays alive until its answer is in, even if this listing goes first.
+    QCoro::connect(m_drive->retrieveAllAudioFiles(), this,
+                   [this, request, drive = m_drive](Outcome<QList<DriveFile>> listing) {
+                       if (request == m_latestRequest)
+                           show(request, std::move(listing));
+                   });
+}
+
+void GDriveListing::show(quint64 request, Outcome<QList<DriveFile>> listing) {
     if (listing) {
         m_status = Status::loaded;
+        m_items->setFiles(std::move(*listing));
     } else if (request == m_cancelledRequest) {
         m_status = Status::cancelled;
     } else {
         qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
         m_status = Status::failed;
-        m_notConfigured = drive->setupProblem().has_value();
+        m_notConfigured = m_drive->setupProblem().has_value();
         m_failureText = listing.error().message;
     }
     Q_EMIT changed();

@@ -52,7 +52,8 @@ Q_SIGNALS:
 private:
     enum class Status { idle, loading, loaded, failed, cancelled };
 
-    QCoro::Task<void> load(quint64 request);
+    void load(quint64 request);
+    void show(quint64 request, Outcome<QList<DriveFile>> listing);
 
     std::shared_ptr<GDrive> m_drive;
     QPointer<ConsentCancellation> m_consent;

@@ -22,34 +22,50 @@ ZeltoPlayerCubit::ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylist
             &ZeltoPlayerCubit::followCurrentTrack);
 }
 
-void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
-    playTrack(track);
-}
-
 void ZeltoPlayerCubit::play(const QVariant& track) {
     if (const auto value = trackFromVariant(track))
-        playTrack(*value);
+        play(*value);
 }
 
-QCoro::Task<void> ZeltoPlayerCubit::playTrack(ZeltoMusicMetaDataModel track) {
+// The work of each operation runs to its end; its answer reaches this holder only while it
+// exists, and only the latest operation publishes.
+void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
     const quint64 request = ++m_playRequests;
-    const auto started = co_await m_audio.play(track);
-    if (request != m_playRequests)
-        co_return; // a later request owns the player
+    QCoro::connect(m_audio.play(track), this,
+                   [this, request, track](const Result<AudioPlaySuccess, Failures>& started) {
+                       if (request == m_playRequests) // else a later request owns the player
+                           showStarted(track, started);
+                   });
+}
+
+void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
+                                   const Result<AudioPlaySuccess, Failures>& started) {
     if (!started) {
         // Not playing: say so instead of showing the track as playing.
         m_snackbar.failure(failureMessage(started.error()));
-        co_return;
+        return;
     }
-    const quint64 engineOp = ++m_engineOps;
     m_nowPlaying = track;
     // A track tapped in a list becomes the queue position that next and previous walk from.
     followCurrentTrack();
-    const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
-    if (engineOp != m_engineOps)
-        co_return;
-    emitState(ZeltoPlayerPlayingState{std::move(track), colors});
-    m_sidePlayer.showPlaylist();
+    publishWithCover(++m_engineOps, track, Shown::playingWithQueue);
+}
+
+void ZeltoPlayerCubit::publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track,
+                                        Shown shown) {
+    QCoro::connect(m_artLoader.load(track.albumArtUrl()), this,
+                   [this, engineOp, track, shown](const std::optional<QImage>& cover) {
+                       if (engineOp != m_engineOps)
+                           return; // a later operation touched the engine
+                       const QList<QColor> colors = dominantColour(cover);
+                       if (shown == Shown::paused) {
+                           emitState(ZeltoPlayerPausedState{track, colors});
+                           return;
+                       }
+                       emitState(ZeltoPlayerPlayingState{track, colors});
+                       if (shown == Shown::playingWithQueue)
+                           m_sidePlayer.showPlaylist();
+                   });
 }
 
 void ZeltoPlayerCubit::playNext() {
@@ -57,7 +73,7 @@ void ZeltoPlayerCubit::playNext() {
     if (queue.isEmpty())
         return;
     setCurrentIndex(m_currentIndex >= queue.size() - 1 ? 0 : m_currentIndex + 1);
-    playTrack(queue.at(m_currentIndex));
+    play(queue.at(m_currentIndex));
 }
 
 void ZeltoPlayerCubit::playPrevious() {
@@ -65,33 +81,21 @@ void ZeltoPlayerCubit::playPrevious() {
     if (m_currentIndex == 0 || queue.isEmpty())
         return;
     setCurrentIndex(std::min(m_currentIndex, queue.size()) - 1);
-    playTrack(queue.at(m_currentIndex));
+    play(queue.at(m_currentIndex));
 }
 
 void ZeltoPlayerCubit::pauseOrResume() {
-    switchPause();
-}
-
-QCoro::Task<void> ZeltoPlayerCubit::switchPause() {
     const ZeltoPlayerState engineState = m_audio.playerState();
     const bool pausing = engineState == ZeltoPlayerState::playing;
     if (!pausing && engineState != ZeltoPlayerState::paused)
-        co_return;
+        return;
     if (pausing)
         m_audio.pause();
     else
         m_audio.resume();
     const quint64 engineOp = ++m_engineOps;
-    if (!m_nowPlaying)
-        co_return;
-    const ZeltoMusicMetaDataModel track = *m_nowPlaying;
-    const QList<QColor> colors = co_await extractColor(track.albumArtUrl());
-    if (engineOp != m_engineOps)
-        co_return;
-    if (pausing)
-        emitState(ZeltoPlayerPausedState{track, colors});
-    else
-        emitState(ZeltoPlayerPlayingState{track, colors});
+    if (m_nowPlaying)
+        publishWithCover(engineOp, *m_nowPlaying, pausing ? Shown::paused : Shown::playing);
 }
 
 void ZeltoPlayerCubit::loopOrShuffle() {
@@ -109,7 +113,7 @@ void ZeltoPlayerCubit::handleOnComplete() {
     switch (m_audioOnComplete) {
     case ZeltoAudioOnComplete::loop:
         if (m_nowPlaying)
-            playTrack(*m_nowPlaying);
+            play(*m_nowPlaying);
         break;
     case ZeltoAudioOnComplete::shuffle:
         playNext();
@@ -120,14 +124,13 @@ void ZeltoPlayerCubit::handleOnComplete() {
     }
 }
 
-QCoro::Task<QList<QColor>> ZeltoPlayerCubit::extractColor(QString albumArtUrl) {
-    const auto image = co_await m_artLoader.load(std::move(albumArtUrl));
-    if (!image)
-        co_return {};
-    const QList<PaletteSwatch> swatches = m_palette.extract(*image);
+QList<QColor> ZeltoPlayerCubit::dominantColour(const std::optional<QImage>& cover) const {
+    if (!cover)
+        return {};
+    const QList<PaletteSwatch> swatches = m_palette.extract(*cover);
     if (swatches.isEmpty())
-        co_return {};
-    co_return {swatches.first().color};
+        return {};
+    return {swatches.first().color};
 }
 
 void ZeltoPlayerCubit::setCurrentIndex(qsizetype index) {

@@ -5,6 +5,7 @@
 #include "zelto_player/core/audio_player/presentation/palette/album_art_loader.h"
 #include "zelto_player/core/audio_player/presentation/palette/palette_extractor.h"
 #include "zelto_player/core/cubit/cubit.h"
+#include "zelto_player/core/error/failures.h"
 
 #include <QCoroTask>
 #include <QVariant>
@@ -59,10 +60,14 @@ Q_SIGNALS:
     void isLoopChanged();
 
 private:
-    QCoro::Task<void> playTrack(ZeltoMusicMetaDataModel track);
-    QCoro::Task<void> switchPause();
+    // What the published state shows once the cover's colour is known.
+    enum class Shown { playingWithQueue, playing, paused };
+
+    void showStarted(const ZeltoMusicMetaDataModel& track,
+                     const Result<AudioPlaySuccess, Failures>& started);
+    void publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track, Shown shown);
     void handleOnComplete();
-    QCoro::Task<QList<QColor>> extractColor(QString albumArtUrl);
+    QList<QColor> dominantColour(const std::optional<QImage>& cover) const;
     void setCurrentIndex(qsizetype index);
     void followCurrentTrack();
 

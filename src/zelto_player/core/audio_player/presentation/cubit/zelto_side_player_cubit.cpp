@@ -11,6 +11,7 @@ ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSo
     , m_lyrics(lyrics) {}
 
 void ZeltoSidePlayerCubit::showPlaylist() {
+    ++m_latestRequest; // a lyrics answer still on its way no longer replaces the queue
     const ZeltoTrackList& queue = m_playlist.getPlaylist();
     if (queue.isEmpty())
         emitState(ZeltoPlayListLoadFailureState{});
@@ -18,12 +19,18 @@ void ZeltoSidePlayerCubit::showPlaylist() {
         emitState(ZeltoPlayListLoadSuccessState{&queue});
 }
 
-QCoro::Task<void> ZeltoSidePlayerCubit::lyrics(ZeltoMusicMetaDataModel track) {
-    const auto text = co_await m_lyrics.lyricsFor(track);
-    if (text)
-        emitState(ZeltoYTLyricsLoadSuccessState{*text, std::move(track)});
-    else
-        emitState(ZeltoYTLyricsLoadFailureState{std::move(track)});
+void ZeltoSidePlayerCubit::lyrics(const ZeltoMusicMetaDataModel& track) {
+    const quint64 request = ++m_latestRequest;
+    QCoro::connect(m_lyrics.lyricsFor(track), this,
+                   [this, request, track](const Result<QString, Failures>& text) {
+                       // Only the panel's latest request shows its answer.
+                       if (request != m_latestRequest)
+                           return;
+                       if (text)
+                           emitState(ZeltoYTLyricsLoadSuccessState{*text, track});
+                       else
+                           emitState(ZeltoYTLyricsLoadFailureState{track});
+                   });
 }
 
 void ZeltoSidePlayerCubit::lyrics(const QVariant& track) {

@@ -31,7 +31,7 @@ public:
                          QObject* parent = nullptr);
 
     Q_INVOKABLE void showPlaylist();
-    QCoro::Task<void> lyrics(ZeltoMusicMetaDataModel track);
+    void lyrics(const ZeltoMusicMetaDataModel& track);
     Q_INVOKABLE void lyrics(const QVariant& track);
 
     Status status() const { return statusOf<Status>(); }
@@ -42,4 +42,5 @@ public:
 private:
     ZeltoPlaylistImpl& m_playlist;
     LyricsSource& m_lyrics;
+    quint64 m_latestRequest = 0;
 };

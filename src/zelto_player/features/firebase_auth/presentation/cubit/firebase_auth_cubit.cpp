@@ -48,104 +48,86 @@ bool FirebaseAuthCubit::signedIn() const {
     return !is<FirebaseAuthInitial>();
 }
 
-// The accounts' problem can appear or go with any action (a file read, or set aside).
 void FirebaseAuthCubit::setRunning(int delta) {
     const bool wasBusy = busy();
     m_running += delta;
     if (wasBusy != busy())
         Q_EMIT busyChanged();
+    noteAccountsProblem();
+}
+
+// The accounts' problem can appear or go with any action (a file read, or set aside).
+void FirebaseAuthCubit::noteAccountsProblem() {
     if (const QString problem = accountsProblem(); problem != m_lastProblem) {
         m_lastProblem = problem;
         Q_EMIT accountsProblemChanged();
     }
 }
 
-// Each action's task finishes on its own after the call returns.
 void FirebaseAuthCubit::call() {
-    runCall();
+    const auto signedIn = m_auth.isSignedIn();
+    if (!signedIn || !*signedIn) {
+        if (!signedIn)
+            qCWarning(lcAccount).noquote() << signedIn.error().message;
+        else
+            emitState(FirebaseAuthInitial{});
+        noteAccountsProblem();
+        return;
+    }
+    whileBusy(m_auth.currentUser(), [this](const Outcome<ZeltoUserDetail>& user) {
+        if (user)
+            emitState(UserPreLoggedInState{*user});
+        else
+            qCWarning(lcAccount).noquote() << user.error().message;
+    });
 }
 
 void FirebaseAuthCubit::login(const QString& email, const QString& password) {
-    runLogin(email, password);
+    whileBusy(m_auth.login(email, password), [this](const auto& user) {
+        if (user) {
+            emitState(FirebaseAuthSuccessState{*user});
+        } else {
+            m_snackbar.failure(signInFailedText);
+            emitState(FirebaseAuthInitial{});
+        }
+    });
 }
 
 void FirebaseAuthCubit::registerUser(const QString& fullName, const QString& email,
                                      const QString& password) {
-    runRegister(fullName, email, password);
+    whileBusy(m_auth.signup(email, password, fullName), [this](const auto& created) {
+        if (created)
+            m_snackbar.success(signUpDoneText);
+        else
+            m_snackbar.failure(signUpFailedText);
+    });
 }
 
 void FirebaseAuthCubit::logOut() {
-    runLogOut();
+    whileBusy(m_auth.logOut(), [this](const auto& loggedOut) {
+        if (m_pausePlayback)
+            m_pausePlayback();
+        if (loggedOut)
+            emitState(FirebaseAuthInitial{});
+    });
 }
 
-void FirebaseAuthCubit::forgotPassword(const QString& email) {
-    runForgotPassword(email.trimmed());
-}
-
-QCoro::Task<> FirebaseAuthCubit::runCall() {
-    setRunning(1);
-    const auto signedIn = m_auth.isSignedIn();
-    if (!signedIn) {
-        qCWarning(lcAccount).noquote() << signedIn.error().message;
-    } else if (!*signedIn) {
-        emitState(FirebaseAuthInitial{});
-    } else if (const auto user = co_await m_auth.currentUser(); user) {
-        emitState(UserPreLoggedInState{*user});
-    } else {
-        qCWarning(lcAccount).noquote() << user.error().message;
-    }
-    setRunning(-1);
-}
-
-QCoro::Task<> FirebaseAuthCubit::runLogin(QString email, QString password) {
-    setRunning(1);
-    const auto user = co_await m_auth.login(std::move(email), std::move(password));
-    if (user) {
-        emitState(FirebaseAuthSuccessState{*user});
-    } else {
-        m_snackbar.failure(signInFailedText);
-        emitState(FirebaseAuthInitial{});
-    }
-    setRunning(-1);
-}
-
-QCoro::Task<> FirebaseAuthCubit::runRegister(QString fullName, QString email, QString password) {
-    setRunning(1);
-    const auto created =
-        co_await m_auth.signup(std::move(email), std::move(password), std::move(fullName));
-    if (created)
-        m_snackbar.success(signUpDoneText);
-    else
-        m_snackbar.failure(signUpFailedText);
-    setRunning(-1);
-}
-
-QCoro::Task<> FirebaseAuthCubit::runLogOut() {
-    setRunning(1);
-    const auto loggedOut = co_await m_auth.logOut();
-    if (m_pausePlayback)
-        m_pausePlayback();
-    if (loggedOut)
-        emitState(FirebaseAuthInitial{});
-    setRunning(-1);
-}
-
-QCoro::Task<> FirebaseAuthCubit::runForgotPassword(QString email) {
+void FirebaseAuthCubit::forgotPassword(const QString& typedEmail) {
     if (!m_auth.canResetPasswordByEmail()) {
         m_snackbar.info(resetNotOfferedText);
-        co_return;
+        return;
     }
+    const QString email = typedEmail.trimmed();
     if (email.isEmpty()) {
         m_snackbar.info(resetNeedsEmailText);
-        co_return;
+        return;
     }
-    setRunning(1);
-    const auto sent = co_await m_auth.sendPasswordReset(email);
-    if (sent) {
-        m_snackbar.success(resetSentText + email);
-    } else {
-        qCWarning(lcAccount).noquote() << sent.error().message;
-        m_snackbar.failure(resetFailedText);
-    }
-    setRunning(-1);
+    whileBusy(m_auth.sendPasswordReset(email), [this, email](const auto& sent) {
+        if (sent) {
+            m_snackbar.success(resetSentText + email);
+        } else {
+            qCWarning(lcAccount).noquote() << sent.error().message;
+            m_snackbar.failure(resetFailedText);
+        }
+    });
 }

@@ -45,19 +45,24 @@ public:
                                   const QString& password);
     Q_INVOKABLE void logOut();
     // Sends the password-reset e-mail where the accounts allow it, else says why not.
-    Q_INVOKABLE void forgotPassword(const QString& email);
+    Q_INVOKABLE void forgotPassword(const QString& typedEmail);
 
 Q_SIGNALS:
     void busyChanged();
     void accountsProblemChanged();
 
 private:
-    QCoro::Task<> runCall();
-    QCoro::Task<> runLogin(QString email, QString password);
-    QCoro::Task<> runRegister(QString fullName, QString email, QString password);
-    QCoro::Task<> runLogOut();
-    QCoro::Task<> runForgotPassword(QString email);
+    // Runs the account work to its end; `done` gets its answer only while this holder exists,
+    // and `busy` covers the wait.
+    template <typename T, typename Done> void whileBusy(QCoro::Task<T> work, Done done) {
+        setRunning(1);
+        QCoro::connect(std::move(work), this, [this, done = std::move(done)](const T& answer) {
+            done(answer);
+            setRunning(-1);
+        });
+    }
     void setRunning(int delta);
+    void noteAccountsProblem();
 
     ZeltoFirebaseAuth& m_auth;
     ZeltoSnackbar& m_snackbar;

@@ -8,12 +8,9 @@ LibraryCubit::LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent)
     , m_library(library) {}
 
 void LibraryCubit::listenFolderChanges() {
-    listen(m_library.listenFolderChanges());
-}
-
-QCoro::Task<void> LibraryCubit::listen(QCoro::Task<Outcome<bool>> watch) {
-    const auto started = co_await std::move(watch);
-    if (!started)
-        qCWarning(lcLibrary).noquote()
-            << "The downloads folder is not watched:" << started.error().message;
+    QCoro::connect(m_library.listenFolderChanges(), this, [](const Outcome<bool>& started) {
+        if (!started)
+            qCWarning(lcLibrary).noquote()
+                << "The downloads folder is not watched:" << started.error().message;
+    });
 }

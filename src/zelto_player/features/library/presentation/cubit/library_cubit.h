@@ -27,7 +27,5 @@ public:
     Q_INVOKABLE void listenFolderChanges();
 
 private:
-    static QCoro::Task<void> listen(QCoro::Task<Outcome<bool>> watch);
-
     ZeltoLibraryUsecase& m_library;
 };

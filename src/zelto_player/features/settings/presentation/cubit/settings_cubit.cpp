@@ -3,8 +3,6 @@
 #include "common/logging.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
-#include <QPointer>
-
 SettingsCubit::SettingsCubit(ZeltoMusicSettingsUsecase& settings, QObject* parent)
     : Cubit(SettingsInitialState{}, parent)
     , m_settings(settings) {}
@@ -58,29 +56,25 @@ void SettingsCubit::autoSyncCloud(bool enabled) {
     runThenUpdate(m_settings.autoSyncMusicToCloud(enabled));
 }
 
-QCoro::Task<void> SettingsCubit::runThenUpdate(QCoro::Task<Outcome<void>> action) {
-    const QPointer<SettingsCubit> self(this);
-    const auto done = co_await std::move(action);
-    if (!self)
-        co_return;
-    if (!done) {
-        reportFailure(done.error());
-        co_return;
-    }
-    update();
+// The work runs to its end; its answer reaches this holder only while it exists.
+void SettingsCubit::runThenUpdate(QCoro::Task<Outcome<void>> action) {
+    QCoro::connect(std::move(action), this, [this](const Outcome<void>& done) {
+        if (done)
+            update();
+        else
+            reportFailure(done.error());
+    });
 }
 
-QCoro::Task<void> SettingsCubit::update() {
-    const QPointer<SettingsCubit> self(this);
-    auto read = co_await m_settings.getSettings();
-    if (!self)
-        co_return;
-    if (!read) {
-        reportFailure(read.error());
-        co_return;
-    }
-    emitState(SettingsLoadSuccessState{
-        std::make_shared<const ZeltoMusicSettingsModel>(std::move(*read))});
+void SettingsCubit::update() {
+    QCoro::connect(m_settings.getSettings(), this, [this](Outcome<ZeltoMusicSettingsModel> read) {
+        if (!read) {
+            reportFailure(read.error());
+            return;
+        }
+        emitState(SettingsLoadSuccessState{
+            std::make_shared<const ZeltoMusicSettingsModel>(std::move(*read))});
+    });
 }
 
 void SettingsCubit::reportFailure(const PlatformError& error) {

@@ -47,8 +47,8 @@ Q_SIGNALS:
 
 private:
     const ZeltoMusicSettingsModel* settings() const;
-    QCoro::Task<void> runThenUpdate(QCoro::Task<Outcome<void>> action);
-    QCoro::Task<void> update();
+    void runThenUpdate(QCoro::Task<Outcome<void>> action);
+    void update();
     void reportFailure(const PlatformError& error);
 
     ZeltoMusicSettingsUsecase& m_settings;

@@ -21,15 +21,20 @@ QString YtPlayerCubit::searchFailureCause() const {
 }
 
 void YtPlayerCubit::searchVideo(const QString& query) {
-    runSearch(query);
+    const quint64 search = ++m_latestSearch;
+    emitState(YtPlayerSearchLoadingState{});
+    QCoro::connect(m_useCase.search(query), this,
+                   [this, search](Result<QList<ZeltoMusicMetaDataModel>, Failures> found) {
+                       // An earlier search that answers late gives way to the latest one.
+                       if (search == m_latestSearch)
+                           showSearch(std::move(found));
+                   });
 }
 
-QCoro::Task<void> YtPlayerCubit::runSearch(QString query) {
-    emitState(YtPlayerSearchLoadingState{});
-    const auto found = co_await m_useCase.search(std::move(query));
+void YtPlayerCubit::showSearch(Result<QList<ZeltoMusicMetaDataModel>, Failures> found) {
     if (!found) {
         emitState(YtPlayerSearchFailureState{{}, failureMessage(found.error())});
-        co_return;
+        return;
     }
     emitState(YtPlayerSearchSuccessState{{}, *found});
     m_playlist.createPlaylist(*found);
@@ -44,15 +49,13 @@ void YtPlayerCubit::downloadMp3(const QVariant& track) {
 }
 
 void YtPlayerCubit::downloadMp3(const ZeltoMusicMetaDataModel& track) {
-    runDownload(track);
-}
-
-QCoro::Task<void> YtPlayerCubit::runDownload(ZeltoMusicMetaDataModel track) {
     const QString title = track.title();
     m_snackbar.info(title + QStringLiteral(" download started"));
-    const auto done = co_await m_useCase.downloadMp3(std::move(track));
-    if (done)
-        m_snackbar.success(title + QStringLiteral(" download complete"));
-    else
-        m_snackbar.failure(title + QStringLiteral(" download failed"));
+    QCoro::connect(m_useCase.downloadMp3(track), this,
+                   [this, title](const Result<bool, YTFailures>& done) {
+                       if (done)
+                           m_snackbar.success(title + QStringLiteral(" download complete"));
+                       else
+                           m_snackbar.failure(title + QStringLiteral(" download failed"));
+                   });
 }

@@ -38,13 +38,12 @@ public:
     Q_INVOKABLE void downloadMp3(const QVariant& track);
     void downloadMp3(const ZeltoMusicMetaDataModel& track);
 
-    // The same actions for callers that wait for them to end.
-    QCoro::Task<void> runSearch(QString query);
-    QCoro::Task<void> runDownload(ZeltoMusicMetaDataModel track);
-
 private:
+    void showSearch(Result<QList<ZeltoMusicMetaDataModel>, Failures> found);
+
     YTPlayerUseCase& m_useCase;
     ZeltoPlaylist& m_playlist;
     ZeltoSnackbar& m_snackbar;
     TrackListModel* m_results;
+    quint64 m_latestSearch = 0;
 };
