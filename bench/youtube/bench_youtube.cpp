@@ -7,9 +7,10 @@
 
 #include "platform/youtube/youtube_video_address.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/playback/fake_zelto_playlist.h"
 #include "support/qcoro_test.h"
+#include "support/settings/fake_settings_usecase.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
-#include "zelto_player/features/yt_player/yt_test_doubles.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -124,7 +125,7 @@ private Q_SLOTS:
         YtDlpYouTubeClient client(YtDlpStandIn::program());
         DirectStreamPlayer player(client, {server.url(), kStreamBytes, 128});
         FakeSettingsUsecase settings;
-        settings.downloadsFolder = dir.path();
+        settings.setDownloadsFolder(dir.path());
         YTPlayerUseCaseImpl useCase(player, settings);
         const ZeltoMusicMetaDataModel track(QStringLiteral("Big"), QString(), 0,
                                             QStringLiteral(".mp3"), ZeltoMusicSource::youtube, 60s,

@@ -12,7 +12,7 @@
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/network/reachability_checker.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/data/drive_media_source.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"

@@ -6,7 +6,7 @@
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"

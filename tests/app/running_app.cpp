@@ -1,7 +1,7 @@
 #include "running_app.h"
 
 #include "support/qcoro_test.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QQmlApplicationEngine>

@@ -1,5 +1,5 @@
 #include "running_app.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/firestore/loopback_firestore.h"

@@ -32,6 +32,9 @@ class TestQmlTypes : public QObject {
     }
 
 private Q_SLOTS:
+    // As the application does: its module's QML files are found under the resource root.
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+
     void statusListsEveryState_data() {
         QTest::addColumn<const QMetaObject*>("type");
         QTest::addColumn<int>("states");
@@ -76,6 +79,17 @@ private Q_SLOTS:
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         QCOMPARE(value.toInt(),
                  int(ZeltoPlayerCubit::Status::Paused) + 10 * int(YtPlayerCubit::Status::Found));
+    }
+
+    // The navigation's page index is the place in this table, which must list the pages in
+    // the order of the main screen's page stack.
+    void pageTableListsThePagesInOrder() {
+        QString errors;
+        const QVariant names = evaluate(
+            "QtObject { property string value: ZeltoPageTable.pages.map(p => p.name).join() }",
+            &errors);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        QCOMPARE(names.toString(), QStringLiteral("home,library,cloud,stream,settings"));
     }
 
     void stateHoldersAreNotMadeInQml() {

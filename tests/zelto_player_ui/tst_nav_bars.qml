@@ -7,6 +7,9 @@ Item {
     width: 800
     height: 700
 
+    readonly property var pages: ["home", "library", "cloud", "stream", "settings"]
+        .map(name => ({ name: name, icon: "cog" }))
+
     Component {
         id: sideComponent
         ZeltoSideNavBar {
@@ -14,6 +17,7 @@ Item {
             height: 700
             title: "zurovivavu."
             userName: "Ada LOVELACE"
+            pages: scene.pages
             selectedIndex: 3
         }
     }
@@ -21,6 +25,7 @@ Item {
         id: bottomComponent
         ZeltoBottomNavBar {
             width: 500
+            pages: scene.pages
             selectedIndex: 3
         }
     }
@@ -34,10 +39,6 @@ Item {
         when: windowShown
 
         readonly property var names: ["home", "library", "cloud", "stream", "settings"]
-
-        function test_pageTableOrder() {
-            compare(ZeltoPageTable.pages.map(page => page.name), names)
-        }
 
         function test_selectedIndexHighlightsOnlyThatPage() {
             const side = createTemporaryObject(sideComponent, scene)

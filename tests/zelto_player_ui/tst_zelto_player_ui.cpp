@@ -1,4 +1,4 @@
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 
 #include <QClipboard>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 #include "zelto_player/injection_container.h"

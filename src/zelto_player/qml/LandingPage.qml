@@ -20,6 +20,7 @@ ZeltoResponsiveLayoutV2 {
     }
 
     sideNavigation: ZeltoSideNavBar {
+        pages: ZeltoPageTable.pages
         selectedIndex: shell.selectedIndex
         title: "zurovivavu."
         userName: Zelto.auth.userFullName
@@ -27,9 +28,11 @@ ZeltoResponsiveLayoutV2 {
         onSelected: name => shell.selectedIndex = ZeltoPageTable.pages.findIndex(p => p.name === name)
     }
     bottomNavigation: ZeltoBottomNavBar {
+        pages: ZeltoPageTable.pages
         selectedIndex: shell.selectedIndex
         onSelected: index => shell.selectedIndex = index
     }
+    // In the order of ZeltoPageTable.
     content: StackLayout {
         objectName: "pages"
         currentIndex: shell.selectedIndex

@@ -20,6 +20,11 @@ Rectangle {
           "The Long Names Orchestra", durationMs: 4500000, durationSeconds: 4500,
           albumArtUrl: "" }
     ]
+    readonly property var pages: [
+        { name: "home", icon: "house" }, { name: "library", icon: "albums" },
+        { name: "cloud", icon: "cloud" }, { name: "stream", icon: "waveform" },
+        { name: "settings", icon: "cog" }
+    ]
     readonly property string sampleLyrics: "[00:38.10]we were running through the city\n"
         + "[00:41.20]with the lights in our eyes\n[00:44.90]every window was a story\n"
         + "[00:48.30]every siren was a song\n[00:52.00]and we never looked behind"
@@ -62,9 +67,11 @@ Rectangle {
             userName: "Ada Lovelace-Byron"
             selectedIndex: root.selectedIndex
             moreControl: moreButton
-            onSelected: name => root.selectedIndex = ZeltoPageTable.pages.findIndex(p => p.name === name)
+            pages: root.pages
+            onSelected: name => root.selectedIndex = root.pages.findIndex(p => p.name === name)
         }
         bottomNavigation: ZeltoBottomNavBar {
+            pages: root.pages
             selectedIndex: root.selectedIndex
             onSelected: index => root.selectedIndex = index
         }

@@ -6,7 +6,8 @@ import zelto_player_ui
 Rectangle {
     id: root
 
-    property var pages: ZeltoPageTable.pages
+    // The pages to offer, in order: [{ name, icon }].
+    property var pages: []
     property int selectedIndex: 0
 
     signal selected(int index)

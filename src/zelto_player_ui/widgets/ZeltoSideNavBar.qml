@@ -6,8 +6,8 @@ import zelto_player_ui
 Rectangle {
     id: root
 
-    // Ordered [{ name, icon }] (see ZeltoPageTable).
-    property var pages: ZeltoPageTable.pages
+    // The pages to offer, in order: [{ name, icon }].
+    property var pages: []
     property int selectedIndex: 0
     property string title
     property string userName

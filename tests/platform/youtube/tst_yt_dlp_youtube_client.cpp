@@ -44,8 +44,7 @@ private Q_SLOTS:
     void init() {
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
-        m_client =
-            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
+        m_client = YtDlpStandIn::client();
     }
     void cleanup() {
         m_client.reset();

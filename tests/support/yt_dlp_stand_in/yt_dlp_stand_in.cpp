@@ -24,6 +24,12 @@ QString YtDlpStandIn::program() {
     return QStringLiteral(YT_DLP_STAND_IN_PROGRAM);
 }
 
+std::unique_ptr<YtDlpYouTubeClient> YtDlpStandIn::client(const QString& program,
+                                                         const QString& missingProgramAdvice) {
+    using namespace std::chrono_literals;
+    return std::make_unique<YtDlpYouTubeClient>(program, missingProgramAdvice, 20s, 1000);
+}
+
 void YtDlpStandIn::serveBuiltInCatalogue(const QByteArray& audio, const QByteArray& captionsJson3) {
     const QString path = m_dir.filePath(QStringLiteral("audio.wav"));
     QFile file(path);

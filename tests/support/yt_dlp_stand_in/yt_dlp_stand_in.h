@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/youtube/yt_dlp_youtube_client.h"
 #include "support/loopback_http_server.h"
 
 #include <QJsonArray>
@@ -19,6 +20,11 @@ public:
 
     // The stand-in's path, to give to the client as the yt-dlp program.
     static QString program();
+    // The real client running `program` (the stand-in unless told) as yt-dlp, with time
+    // limits that a loaded test machine meets.
+    static std::unique_ptr<YtDlpYouTubeClient>
+    client(const QString& program = YtDlpStandIn::program(),
+           const QString& missingProgramAdvice = {});
 
     bool isReady() const { return m_ready; }
     LoopbackHttpServer& server() { return m_server; }

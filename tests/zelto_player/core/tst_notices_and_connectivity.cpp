@@ -1,7 +1,7 @@
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/network/reachability_checker.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

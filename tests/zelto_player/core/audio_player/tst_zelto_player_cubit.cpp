@@ -6,7 +6,7 @@
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/library/data/local_file_source.h"
 
 #include <QBuffer>

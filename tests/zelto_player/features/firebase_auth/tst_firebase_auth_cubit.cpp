@@ -1,6 +1,6 @@
 #include "account_fixture.h"
 #include "support/qcoro_test.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 
 #include <QFile>

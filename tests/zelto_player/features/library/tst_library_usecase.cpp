@@ -1,5 +1,5 @@
-#include "fake_settings_usecase.h"
 #include "support/qcoro_test.h"
+#include "support/settings/fake_settings_usecase.h"
 #include "zelto_player/features/library/data/folder_watch.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"

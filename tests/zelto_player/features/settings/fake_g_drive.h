@@ -1,7 +1,7 @@
 #pragma once
 
+#include "zelto_player/core/utils/awaitable_client_outcome.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
-#include "zelto_player/features/settings/domain/usecases/awaitable_client_outcome.h"
 
 // A Drive gateway whose grant and revocation succeed or fail as the test says.
 class FakeGDrive final : public GDrive {

@@ -4,10 +4,11 @@
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
 #include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/playback/fake_zelto_playlist.h"
 #include "support/qcoro_test.h"
+#include "support/settings/fake_settings_usecase.h"
 #include "support/youtube/fake_yt_player_use_case.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
-#include "yt_test_doubles.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -32,7 +33,7 @@ private Q_SLOTS:
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
         QVERIFY(m_downloads.emplace().isValid());
-        m_settings.downloadsFolder = m_downloads->path();
+        m_settings.setDownloadsFolder(m_downloads->path());
         m_playlist = FakeZeltoPlaylist();
         m_snackbar = std::make_unique<ZeltoSnackbar>(1, 1);
         m_notices.clear();
@@ -193,9 +194,8 @@ private:
         m_cubit.reset();
         m_useCase.reset();
         m_player.reset();
-        m_client = std::make_unique<YtDlpYouTubeClient>(
-            program, ytDlpSetupAdvice(s("/home/someone/.config/zeltomusic/zeltomusic.conf")), 20s,
-            1000);
+        m_client = YtDlpStandIn::client(
+            program, ytDlpSetupAdvice(s("/home/someone/.config/zeltomusic/zeltomusic.conf")));
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
         m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
         m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);

@@ -42,8 +42,7 @@ private Q_SLOTS:
     void init() {
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
-        m_client =
-            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
+        m_client = YtDlpStandIn::client();
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
     }
     void cleanup() {

@@ -2,9 +2,10 @@
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 
 #include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/playback/fake_zelto_playlist.h"
 #include "support/qcoro_test.h"
+#include "support/settings/fake_settings_usecase.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
-#include "yt_test_doubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,9 +41,8 @@ private Q_SLOTS:
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
         QVERIFY(m_downloads.emplace().isValid());
-        m_settings.downloadsFolder = m_downloads->path();
-        m_client =
-            std::make_unique<YtDlpYouTubeClient>(YtDlpStandIn::program(), QString(), 20s, 1000);
+        m_settings.setDownloadsFolder(m_downloads->path());
+        m_client = YtDlpStandIn::client();
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
         m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
         m_audio = QByteArray(2500, Qt::Uninitialized);
@@ -195,9 +195,9 @@ private Q_SLOTS:
         QFETCH(QString, address);
         setStreamSize(streamSize);
         if (folder == s("<unset>"))
-            m_settings.downloadsFolder.reset();
+            m_settings.setDownloadsFolder(std::nullopt);
         else if (!folder.isEmpty())
-            m_settings.downloadsFolder = m_downloads->filePath(folder);
+            m_settings.setDownloadsFolder(m_downloads->filePath(folder));
         const ZeltoMusicMetaDataModel track(s("song"), QString(), 0, s(".mp3"),
                                             ZeltoMusicSource::youtube, 60s, address, QString(), 0);
         const auto done = awaitTask(m_useCase->downloadMp3(track));

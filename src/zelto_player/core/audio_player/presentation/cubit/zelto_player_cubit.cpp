@@ -6,7 +6,7 @@
 #include "zelto_player/core/audio_player/domain/track_from_variant.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 
 ZeltoPlayerCubit::ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylistImpl& playlist,
                                    ZeltoSidePlayerCubit& sidePlayer, ZeltoSnackbar& snackbar,

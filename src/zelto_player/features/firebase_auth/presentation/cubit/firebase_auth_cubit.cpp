@@ -1,7 +1,7 @@
 #include "firebase_auth_cubit.h"
 
 #include "common/logging.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "zelto_music_settings_usecase_impl.h"
 
-#include "awaitable_client_outcome.h"
+#include "zelto_player/core/utils/awaitable_client_outcome.h"
 
 #include "common/logging.h"
 #include "platform/secure_storage/secure_storage.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serial_gate.h"
 #include "zelto_music_settings_usecase.h"
+#include "zelto_player/core/utils/serial_gate.h"
 
 #include <functional>
 

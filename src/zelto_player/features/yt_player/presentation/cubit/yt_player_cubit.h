@@ -5,7 +5,7 @@
 #include "zelto_player/core/audio_player/data/models/track_list_model.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist.h"
 #include "zelto_player/core/cubit/cubit.h"
-#include "zelto_player/core/widgets/zelto_snackbar.h"
+#include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
 
 #include <QCoroTask>

@@ -2,7 +2,8 @@
 
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
-// Gives the library the record (or the read error) the test sets; the library only reads.
+// Settings that hand out the record (or the read error) a test sets, for services that only
+// read them; every change is refused.
 class FakeSettingsUsecase final : public ZeltoMusicSettingsUsecase {
 public:
     Outcome<ZeltoMusicSettingsModel> settings = ZeltoMusicSettingsModel{};
@@ -28,6 +29,6 @@ public:
 
 private:
     static Outcome<void> unused() {
-        return platformError(QStringLiteral("The library never changes the settings."));
+        return platformError(QStringLiteral("This test never changes the settings."));
     }
 };

@@ -1,7 +1,8 @@
 pragma Singleton
 import QtQuick
 
-// The ordered pages of the main screen; the order is the meaning of the page index.
+// The ordered pages of the main screen, in the order of LandingPage's page stack; the order is
+// the meaning of the page index.
 QtObject {
     readonly property var pages: [
         { name: "home", icon: "house" },

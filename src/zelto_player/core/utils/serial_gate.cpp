@@ -1,4 +1,4 @@
-#include "serial_gate.h"
+#include "zelto_player/core/utils/serial_gate.h"
 
 #include <QTimer>
 
