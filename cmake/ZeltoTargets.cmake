@@ -3,10 +3,16 @@ function(zelto_target_settings target)
     target_compile_definitions(${target} PRIVATE
         QT_NO_CAST_FROM_ASCII
         QT_NO_CAST_TO_ASCII
+        QT_NO_CAST_FROM_BYTEARRAY
         QT_NO_URL_CAST_FROM_STRING
         QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+        QT_NO_KEYWORDS
+        QT_NO_FOREACH
+        QT_STRICT_ITERATORS
         QT_USE_QSTRINGBUILDER)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
+    # A result that is dropped (an error nobody sees) does not build.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers
+        -Werror=unused-result)
 endfunction()
 
 # zelto_expose_folders(<target> <folder>...): makes the given folders of src/ (and nothing else

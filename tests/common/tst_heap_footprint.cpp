@@ -27,7 +27,7 @@ long residentBytes() {
 class TestHeapFootprint : public QObject {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void initTestCase() {
 #if !defined(__GLIBC__)
         QSKIP("the heap controls exist only on the GNU C library");

@@ -22,13 +22,14 @@ public:
 
     // Starts the source, replacing what played before; does not wait for playback to begin.
     // Fails at once only when the source cannot be handed to the player at all.
-    virtual Outcome<void> play(const MediaRequest& request) = 0;
+    [[nodiscard]] virtual Outcome<void> play(const MediaRequest& request) = 0;
     // The length of the current source once it has loaded; empty when it has none or failed.
     virtual QCoro::Task<std::optional<std::chrono::microseconds>> duration() = 0;
-    virtual QCoro::Task<void> pause() = 0;
-    virtual QCoro::Task<void> resume() = 0;
-    virtual QCoro::Task<void> stop() = 0;
-    virtual QCoro::Task<void> seek(std::chrono::milliseconds position) = 0;
+    // The controls take effect at once; each is a no-op where it does not apply.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+    virtual void seek(std::chrono::milliseconds position) = 0;
     virtual AudioEngineState state() const = 0;
     // Releases the player; every later call is a no-op and the state stays `disposed`.
     virtual void dispose() = 0;

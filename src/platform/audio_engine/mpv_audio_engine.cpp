@@ -181,25 +181,25 @@ QCoro::Task<std::optional<std::chrono::microseconds>> MpvAudioEngine::duration()
     co_return m_duration;
 }
 
-QCoro::Task<void> MpvAudioEngine::pause() {
+void MpvAudioEngine::pause() {
     if (!m_mpv || m_state != AudioEngineState::playing)
-        co_return;
+        return;
     m_api->setPropertyString(m_mpv, "pause", "yes");
     m_pauseSet = true;
     setState(AudioEngineState::paused);
 }
 
-QCoro::Task<void> MpvAudioEngine::resume() {
+void MpvAudioEngine::resume() {
     if (!m_mpv || m_state != AudioEngineState::paused)
-        co_return;
+        return;
     m_api->setPropertyString(m_mpv, "pause", "no");
     m_pauseSet = false;
     setState(AudioEngineState::playing);
 }
 
-QCoro::Task<void> MpvAudioEngine::stop() {
+void MpvAudioEngine::stop() {
     if (!m_mpv)
-        co_return;
+        return;
     const char* args[] = {"stop", nullptr};
     m_api->command(m_mpv, args);
     m_entryId = -1;
@@ -207,9 +207,9 @@ QCoro::Task<void> MpvAudioEngine::stop() {
     setState(AudioEngineState::stopped);
 }
 
-QCoro::Task<void> MpvAudioEngine::seek(std::chrono::milliseconds position) {
+void MpvAudioEngine::seek(std::chrono::milliseconds position) {
     if (!m_mpv || m_entryId < 0)
-        co_return;
+        return;
     const QByteArray seconds = QByteArray::number(double(position.count()) / 1000.0, 'f', 3);
     const char* args[] = {"seek", seconds.constData(), "absolute", nullptr};
     if (const int rc = m_api->command(m_mpv, args); rc < 0)

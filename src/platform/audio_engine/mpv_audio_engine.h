@@ -31,12 +31,12 @@ public:
     explicit MpvAudioEngine(QObject* parent = nullptr);
     ~MpvAudioEngine() override;
 
-    Outcome<void> play(const MediaRequest& request) override;
+    [[nodiscard]] Outcome<void> play(const MediaRequest& request) override;
     QCoro::Task<std::optional<std::chrono::microseconds>> duration() override;
-    QCoro::Task<void> pause() override;
-    QCoro::Task<void> resume() override;
-    QCoro::Task<void> stop() override;
-    QCoro::Task<void> seek(std::chrono::milliseconds position) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void seek(std::chrono::milliseconds position) override;
     AudioEngineState state() const override { return m_state; }
     void dispose() override;
     QString playerId() const override { return m_playerId; }
@@ -55,7 +55,7 @@ private:
     void onTimePos(double seconds);
     void settleLoad(std::optional<std::chrono::microseconds> length);
     void setState(AudioEngineState state);
-    Outcome<void> setHeaders(const MediaRequest& request);
+    [[nodiscard]] Outcome<void> setHeaders(const MediaRequest& request);
 
     Options m_options;
     const MpvLibrary* m_api = nullptr;

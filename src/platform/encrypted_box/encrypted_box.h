@@ -48,9 +48,9 @@ public:
     }
 
     // Removing an absent key changes nothing.
-    Outcome<void> remove(const QString& key);
+    [[nodiscard]] Outcome<void> remove(const QString& key);
     // Rewrites the file with the live entries only.
-    Outcome<void> compact();
+    [[nodiscard]] Outcome<void> compact();
 
 private:
     struct Entry {
@@ -62,10 +62,10 @@ private:
                  const BoxAdapterRegistry& registry);
 
     void load();
-    Outcome<void> change(const QString& key, std::optional<Entry> entry);
+    [[nodiscard]] Outcome<void> change(const QString& key, std::optional<Entry> entry);
     QByteArray frame(const QString& key, const std::optional<Entry>& entry) const;
-    Outcome<void> append(const QByteArray& frameBytes);
-    Outcome<void> rewrite(const QHash<QString, Entry>& entries);
+    [[nodiscard]] Outcome<void> append(const QByteArray& frameBytes);
+    [[nodiscard]] Outcome<void> rewrite(const QHash<QString, Entry>& entries);
 
     QString m_filePath;
     QString m_name;

@@ -15,13 +15,13 @@ public:
 
     // Creates the directory with owner-only access if needed (and refuses one that cannot be
     // made private), then opens the box; the store keeps it open for its own lifetime.
-    Outcome<EncryptedBox*> openBox(const QString& name, BoxCipher cipher,
-                                   EncryptedBox::CompactionStrategy compaction);
+    [[nodiscard]] Outcome<EncryptedBox*> openBox(const QString& name, BoxCipher cipher,
+                                                 EncryptedBox::CompactionStrategy compaction);
 
     QString boxFilePath(const QString& name) const;
 
 private:
-    Outcome<void> preparePrivateDirectory() const;
+    [[nodiscard]] Outcome<void> preparePrivateDirectory() const;
 
     QString m_directory;
     BoxAdapterRegistry m_registry;

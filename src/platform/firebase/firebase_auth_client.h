@@ -33,7 +33,7 @@ public:
     // Asks the service to send its password-reset e-mail to the address.
     QCoro::Task<Outcome<void>> sendPasswordResetEmail(QString email);
     // Forgets the token; fails only when the stored copy could not be removed.
-    Outcome<void> signOut();
+    [[nodiscard]] Outcome<void> signOut();
 
 private:
     QCoro::Task<Outcome<FirebaseUser>> signInWith(QString method, QString email, QString password);

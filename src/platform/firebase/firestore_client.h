@@ -31,7 +31,7 @@ private:
     // A request for the collection, or for one of its documents (idInPath), or to create one.
     QCoro::Task<Outcome<QNetworkRequest>> request(QString collection, QString documentId,
                                                   bool idInPath) const;
-    static Outcome<FirestoreDocument> documentFrom(const RestReply& reply);
+    [[nodiscard]] static Outcome<FirestoreDocument> documentFrom(const RestReply& reply);
 
     QNetworkAccessManager& m_network;
     QUrl m_base;

@@ -17,11 +17,11 @@ public:
     // Keeps the token as current and persists it; a failed write is logged, the session goes on.
     void setToken(FirebaseToken token);
     // Forgets the current token and removes the persisted one; fails when it stays on disk.
-    Outcome<void> clear();
+    [[nodiscard]] Outcome<void> clear();
 
     virtual std::optional<FirebaseToken> read() = 0;
-    virtual Outcome<void> write(const FirebaseToken& token) = 0;
-    virtual Outcome<void> remove() = 0;
+    [[nodiscard]] virtual Outcome<void> write(const FirebaseToken& token) = 0;
+    [[nodiscard]] virtual Outcome<void> remove() = 0;
 
 protected:
     // Takes the persisted token as current; subclasses call it once they are ready to read.

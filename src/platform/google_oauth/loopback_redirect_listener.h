@@ -24,7 +24,7 @@ public:
     explicit LoopbackRedirectListener(std::chrono::milliseconds timeLimit,
                                       QObject* parent = nullptr);
 
-    Outcome<void> listen();
+    [[nodiscard]] Outcome<void> listen();
     QUrl redirectUri() const;
 
     bool isFinished() const { return m_result.has_value(); }

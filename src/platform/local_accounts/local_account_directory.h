@@ -21,7 +21,7 @@ public:
                                    ScryptParameters parameters = defaultScryptParameters());
 
     // Whether the accounts file can be read (a missing file can: it holds no accounts yet).
-    Outcome<void> readable() const;
+    [[nodiscard]] Outcome<void> readable() const;
 
     // Refuses an invalid address, a password shorter than 6 characters and an address already
     // registered. An unreadable accounts file is renamed aside and a new one started.
@@ -31,7 +31,7 @@ public:
     QCoro::Task<Outcome<LocalAccount>> signIn(QString email, QString password);
 
     Outcome<std::optional<LocalAccount>> account(const QString& userId) const;
-    Outcome<void> setFullName(const QString& userId, std::optional<QString> fullName);
+    [[nodiscard]] Outcome<void> setFullName(const QString& userId, std::optional<QString> fullName);
 
 private:
     QCoro::Task<void> strengthenHash(QString userId, QString oldHash, QString password);

@@ -29,13 +29,13 @@ public:
 
     // A missing file reads as no accounts; an unreadable one as an error, leaving it untouched.
     Outcome<QList<StoredLocalAccount>> read() const;
-    Outcome<void> update(const Change& change,
-                         WhenUnreadable whenUnreadable = WhenUnreadable::Fail);
+    [[nodiscard]] Outcome<void> update(const Change& change,
+                                       WhenUnreadable whenUnreadable = WhenUnreadable::Fail);
 
 private:
-    Outcome<void> preparePrivateFolder() const;
-    Outcome<void> setAside() const;
-    Outcome<void> write(const QList<StoredLocalAccount>& accounts) const;
+    [[nodiscard]] Outcome<void> preparePrivateFolder() const;
+    [[nodiscard]] Outcome<void> setAside() const;
+    [[nodiscard]] Outcome<void> write(const QList<StoredLocalAccount>& accounts) const;
 
     QString m_filePath;
     std::chrono::milliseconds m_lockWait;

@@ -9,8 +9,8 @@
 // One hash costs a noticeable fraction of a second by design: see password_hash_async.h.
 
 // A new random salt and the derived key, encoded with the parameters.
-Outcome<QString> hashPassword(const QString& password,
-                              ScryptParameters parameters = defaultScryptParameters());
+[[nodiscard]] Outcome<QString>
+hashPassword(const QString& password, ScryptParameters parameters = defaultScryptParameters());
 // Recomputes with the salt and parameters read from the text and compares in constant time.
 // False for any text that is not a valid hash of ours.
 bool verifyPassword(const QString& password, const QString& encoded);

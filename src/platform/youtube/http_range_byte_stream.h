@@ -42,9 +42,9 @@ private:
     void startRange(Reply reply, qint64 from);
     void wake();
     // Checks the answer's status and Content-Range once its headers are in.
-    Outcome<void> acceptHeaders();
+    [[nodiscard]] Outcome<void> acceptHeaders();
     // Called when the current reply has finished: moves on to the next range or ends.
-    Outcome<void> finishRange();
+    [[nodiscard]] Outcome<void> finishRange();
     std::unexpected<PlatformError> fail(QString message);
 
     QNetworkAccessManager& m_network;

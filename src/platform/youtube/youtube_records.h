@@ -56,4 +56,4 @@ struct YouTubeCaption {
 };
 
 // The stream with the highest bitrate; an error for an empty list.
-Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams);
+[[nodiscard]] Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams);

@@ -60,7 +60,7 @@ ListView {
     delegate: Item {
         readonly property bool sung: index === root.currentLine
         readonly property var sungStyle: root.ui.getPlayingMainTextStyle()
-        width: ListView.view.width
+        width: root.width
         height: Math.max(plain.implicitHeight, sungText.implicitHeight)
 
         Text {

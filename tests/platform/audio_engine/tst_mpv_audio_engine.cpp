@@ -58,7 +58,7 @@ private Q_SLOTS:
         QCOMPARE(engine->state(), AudioEngineState::completed);
         // 200 ms apart over 0.8 s: a slider's rate, never one per decoded frame.
         QVERIFY2(positions.size() >= 2 && positions.size() <= 6,
-                 QByteArray::number(positions.size()));
+                 QByteArray::number(positions.size()).constData());
         for (qsizetype i = 1; i < positions.size(); ++i)
             QVERIFY(positions[i].first().toLongLong() > positions[i - 1].first().toLongLong());
         QTest::qWait(300);
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(engine->state() == AudioEngineState::playing && *sent > 0, 5000);
         QTest::qWait(2500);
         // The read-ahead limit plus what the kernel's socket buffers can hold on loopback.
-        QVERIFY2(*sent < (32 << 20), QByteArray::number(*sent));
+        QVERIFY2(*sent < (32 << 20), QByteArray::number(*sent).constData());
     }
 
     void pausesResumesAndSeeks() {
@@ -124,19 +124,19 @@ private Q_SLOTS:
         QVERIFY(engine->play(fileRequest(m_long)));
         QVERIFY(positions.wait(3000));
 
-        awaitTask(engine->pause());
+        engine->pause();
         QCOMPARE(engine->state(), AudioEngineState::paused);
         QTest::qWait(150);
         positions.clear();
         QTest::qWait(600);
         QCOMPARE(positions.size(), 0);
 
-        awaitTask(engine->seek(2000ms));
-        awaitTask(engine->resume());
+        engine->seek(2000ms);
+        engine->resume();
         QCOMPARE(engine->state(), AudioEngineState::playing);
         QVERIFY(positions.wait(3000));
         QVERIFY2(positions.first().first().toLongLong() >= 1900,
-                 QByteArray::number(positions.first().first().toLongLong()));
+                 QByteArray::number(positions.first().first().toLongLong()).constData());
         QVERIFY(ends.wait(3000));
     }
 
@@ -146,7 +146,7 @@ private Q_SLOTS:
         QSignalSpy positions(engine.get(), &AudioEngine::positionChanged);
         QVERIFY(engine->play({m_server.url(QStringLiteral("/tone.wav")), {{"X-Secret", "one"}}}));
         QVERIFY(positions.wait(3000));
-        awaitTask(engine->pause());
+        engine->pause();
         const qsizetype before = m_server.requestsTo("/tone.wav").size();
         QVERIFY(engine->play({m_server.url(QStringLiteral("/tone.wav")), {}}));
         positions.clear();
@@ -171,7 +171,7 @@ private Q_SLOTS:
 
         QVERIFY(engine->play(fileRequest(m_short)));
         QVERIFY(positions.wait(3000));
-        awaitTask(engine->stop());
+        engine->stop();
         QCOMPARE(engine->state(), AudioEngineState::stopped);
         QTest::qWait(1200);
         QCOMPARE(ends.size(), 1);
@@ -210,8 +210,8 @@ private Q_SLOTS:
         engine->dispose();
         QCOMPARE(engine->state(), AudioEngineState::disposed);
         QVERIFY(!engine->play(fileRequest(m_short)));
-        awaitTask(engine->resume());
-        awaitTask(engine->seek(10ms));
+        engine->resume();
+        engine->seek(10ms);
         QCOMPARE(awaitTask(engine->duration()), std::nullopt);
         QCOMPARE(engine->state(), AudioEngineState::disposed);
         engine->dispose();

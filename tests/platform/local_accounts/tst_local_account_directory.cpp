@@ -90,7 +90,7 @@ private Q_SLOTS:
         auto later = directory();
         const auto signedIn =
             awaitTask(later.signIn(QStringLiteral("ann.lee@EXAMPLE.ORG  "), password));
-        QVERIFY2(signedIn, errorText(signedIn));
+        QVERIFY2(signedIn, errorText(signedIn).constData());
         QCOMPARE(*signedIn, created);
         QCOMPARE(*later.account(created.userId), std::optional(created));
         QCOMPARE(*later.account(QStringLiteral("nobody")), std::nullopt);
@@ -195,12 +195,12 @@ private Q_SLOTS:
         QVERIFY(accounts.readable());
         const auto first = awaitTask(accounts.signIn(QStringLiteral("fixture.user@example.org"),
                                                      QStringLiteral("fixture-pass 1")));
-        QVERIFY2(first, errorText(first));
+        QVERIFY2(first, errorText(first).constData());
         QCOMPARE(first->userId, QStringLiteral("D2PNisEk3gLSExQQxQv57bu6aGez"));
         QCOMPARE(first->fullName, std::optional(QStringLiteral("Fixture User")));
         const auto second = awaitTask(accounts.signIn(QStringLiteral("nameless@example.org"),
                                                       QStringLiteral("fixture-pass 2")));
-        QVERIFY2(second, errorText(second));
+        QVERIFY2(second, errorText(second).constData());
         QCOMPARE(second->fullName, std::nullopt);
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(!readable);
         QVERIFY2(
             readable.error().message.contains(QStringLiteral("local accounts could not be read")),
-            errorText(readable));
+            errorText(readable).constData());
         QCOMPARE(messageOf(awaitTask(accounts.signIn(QStringLiteral("a@example.org"), password))),
                  readable.error().message);
         QVERIFY(!accounts.account(QStringLiteral("x")));

@@ -72,7 +72,7 @@ private Q_SLOTS:
 
     void aMissingFileHoldsNoAccounts() {
         const auto accounts = LocalAccountFile(m_path).read();
-        QVERIFY2(accounts, errorText(accounts));
+        QVERIFY2(accounts, errorText(accounts).constData());
         QVERIFY(accounts->isEmpty());
     }
 
@@ -81,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(file.update(adding(accountNamed(QStringLiteral("ann")))));
         QVERIFY(file.update(adding(accountNamed(QStringLiteral("bob")))));
         const auto accounts = LocalAccountFile(m_path).read();
-        QVERIFY2(accounts, errorText(accounts));
+        QVERIFY2(accounts, errorText(accounts).constData());
         QCOMPARE(*accounts, (Accounts{accountNamed(QStringLiteral("ann")),
                                       accountNamed(QStringLiteral("bob"))}));
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
                 QStringLiteral("/tests/platform/local_accounts/fixtures/accounts_v1.json"),
             m_path));
         const auto accounts = LocalAccountFile(m_path).read();
-        QVERIFY2(accounts, errorText(accounts));
+        QVERIFY2(accounts, errorText(accounts).constData());
         QCOMPARE(accounts->size(), 2);
         const LocalAccount& first = accounts->at(0).account;
         QCOMPARE(first.userId, QStringLiteral("D2PNisEk3gLSExQQxQv57bu6aGez"));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
         writeFile(m_path, withOneEntry(validEntry));
         const auto accounts = LocalAccountFile(m_path).read();
-        QVERIFY2(accounts, errorText(accounts));
+        QVERIFY2(accounts, errorText(accounts).constData());
         QCOMPARE(accounts->size(), 1);
         QCOMPARE(accounts->first().account.email, QStringLiteral("a@b.c"));
     }
@@ -172,7 +172,7 @@ private Q_SLOTS:
         const auto read = file.read();
         QVERIFY(!read);
         QVERIFY2(read.error().message.contains(QStringLiteral("local accounts could not be read")),
-                 errorText(read));
+                 errorText(read).constData());
 
         QVERIFY(!file.update(adding(accountNamed(QStringLiteral("ann")))));
         QCOMPARE(contentOf(m_path), content);
@@ -180,7 +180,7 @@ private Q_SLOTS:
 
         const auto started = file.update(adding(accountNamed(QStringLiteral("ann"))),
                                          LocalAccountFile::WhenUnreadable::SetAside);
-        QVERIFY2(started, errorText(started));
+        QVERIFY2(started, errorText(started).constData());
         const QStringList aside = setAsideFiles(QFileInfo(m_path).absolutePath());
         QCOMPARE(aside.size(), 1);
         QVERIFY(aside.first().startsWith(QStringLiteral("local_accounts.json.unreadable-")));
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(first.get());
         QVERIFY(second.get());
         const auto accounts = LocalAccountFile(m_path).read();
-        QVERIFY2(accounts, errorText(accounts));
+        QVERIFY2(accounts, errorText(accounts).constData());
         QCOMPARE(accounts->size(), 2 * perWriter);
     }
 
@@ -225,7 +225,7 @@ private Q_SLOTS:
         const auto changed = file.update(adding(accountNamed(QStringLiteral("bob"))));
         const qint64 elapsed = waited.elapsed();
         holder.join();
-        QVERIFY2(changed, errorText(changed));
+        QVERIFY2(changed, errorText(changed).constData());
         QVERIFY2(elapsed >= 250, qPrintable(QString::number(elapsed)));
         QCOMPARE(file.read()->size(), 2);
     }
@@ -239,7 +239,7 @@ private Q_SLOTS:
         const auto changed = file.update(adding(accountNamed(QStringLiteral("bob"))));
         QVERIFY(!changed);
         QVERIFY2(changed.error().message.contains(QStringLiteral("another instance")),
-                 errorText(changed));
+                 errorText(changed).constData());
         QCOMPARE(contentOf(m_path), before);
     }
 };

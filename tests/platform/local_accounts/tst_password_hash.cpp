@@ -29,7 +29,7 @@ class TestPasswordHash : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         const auto hashed = hashPassword(password, cheap);
-        QVERIFY2(hashed, errorText(hashed));
+        QVERIFY2(hashed, errorText(hashed).constData());
         m_valid = *hashed;
     }
 
@@ -47,7 +47,7 @@ private Q_SLOTS:
         const QString precomposed = QStringLiteral("caf\u00e9 au lait");
         const QString decomposed = QStringLiteral("cafe\u0301 au lait");
         const auto hashed = hashPassword(precomposed, cheap);
-        QVERIFY2(hashed, errorText(hashed));
+        QVERIFY2(hashed, errorText(hashed).constData());
         QVERIFY(verifyPassword(decomposed, *hashed));
     }
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
         ticker.start(5);
         const auto hashed = awaitTask(hashPasswordAsync(password));
         ticker.stop();
-        QVERIFY2(hashed, errorText(hashed));
+        QVERIFY2(hashed, errorText(hashed).constData());
         QVERIFY2(hashed->startsWith(QStringLiteral("scrypt$ln=16,r=8,p=1$")), qPrintable(*hashed));
         QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
         QVERIFY(!needsRehash(*hashed, defaultScryptParameters()));

@@ -66,7 +66,7 @@ private Q_SLOTS:
                    YtDlpStandIn::video(QStringLiteral("C"), QJsonValue::Null, {}, true)}}}});
 
         const auto results = awaitTask(m_client->search(QStringLiteral("-x")));
-        QVERIFY2(results, errorText(results));
+        QVERIFY2(results, errorText(results).constData());
         QCOMPARE(results->size(), 3);
         const YouTubeSearchResult& a = results->at(0);
         QCOMPARE(a.id, QStringLiteral("aaaaaaaaaaa"));
@@ -92,10 +92,10 @@ private Q_SLOTS:
         m_standIn->serveBuiltInCatalogue(wav,
                                          R"({"events":[{"tStartMs":0,"segs":[{"utf8":"la"}]}]})");
         const auto results = awaitTask(m_client->search(QStringLiteral("anything")));
-        QVERIFY2(results, errorText(results));
+        QVERIFY2(results, errorText(results).constData());
         QCOMPARE(results->size(), 3);
         const auto streams = awaitTask(m_client->streamManifest(results->at(0).id));
-        QVERIFY2(streams, errorText(streams));
+        QVERIFY2(streams, errorText(streams).constData());
         const auto best = highestBitrate(*streams);
         QVERIFY(best);
         QCOMPARE(best->sizeBytes, wav.size());
@@ -103,9 +103,9 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(readAll(*bytes, &error), wav);
         const auto tracks = awaitTask(m_client->captionManifest(results->at(0).id));
-        QVERIFY2(tracks && !tracks->isEmpty(), errorText(tracks));
+        QVERIFY2(tracks && !tracks->isEmpty(), errorText(tracks).constData());
         const auto captions = awaitTask(m_client->captions(tracks->at(0)));
-        QVERIFY2(captions, errorText(captions));
+        QVERIFY2(captions, errorText(captions).constData());
         QCOMPARE(captions->value(0).text, QStringLiteral("la"));
     }
 
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
         const auto streams =
             awaitTask(m_client->streamManifest(kWatch + QStringLiteral("vvvvvvvvvvv")));
-        QVERIFY2(streams, errorText(streams));
+        QVERIFY2(streams, errorText(streams).constData());
         const QUrl base = m_standIn->server().url();
         QCOMPARE(*streams, (QList<YouTubeAudioStream>{
                                {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2},
@@ -167,7 +167,7 @@ private Q_SLOTS:
                                   QJsonObject{{QStringLiteral("-vvvvvvvvvv"),
                                                YtDlpStandIn::video(QStringLiteral("V"), 60)}}}});
         const auto streams = awaitTask(m_client->streamManifest(address));
-        QVERIFY2(streams, errorText(streams));
+        QVERIFY2(streams, errorText(streams).constData());
         QCOMPARE(m_standIn->calls().value(0).last(), kWatch + QStringLiteral("-vvvvvvvvvv"));
     }
 
@@ -245,7 +245,7 @@ private Q_SLOTS:
         const auto results = awaitTask(m_client->search(QStringLiteral("q")));
         QVERIFY(!results);
         QVERIFY2(results.error().message.contains(QStringLiteral("Unable to download API page")),
-                 errorText(results));
+                 errorText(results).constData());
     }
 
     void captionManifestMarksGeneratedTracks() {
@@ -269,7 +269,7 @@ private Q_SLOTS:
             {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
 
         const auto tracks = awaitTask(m_client->captionManifest(QStringLiteral("vvvvvvvvvvv")));
-        QVERIFY2(tracks, errorText(tracks));
+        QVERIFY2(tracks, errorText(tracks).constData());
         // The French track offers neither json3 nor srv3, so it cannot be read and is left out.
         QCOMPARE(tracks->size(), 3);
         const QUrl base = m_standIn->server().url();
@@ -311,7 +311,7 @@ world</p><p t="3200" d="10">
                                         m_standIn->server().url(QStringLiteral("/captions")),
                                         format};
         const auto captions = awaitTask(m_client->captions(track));
-        QVERIFY2(captions, errorText(captions));
+        QVERIFY2(captions, errorText(captions).constData());
         QCOMPARE(*captions, (QList<YouTubeCaption>{{QStringLiteral("hello\nworld"), 1200ms, 2000ms},
                                                    {QStringLiteral(" \u266a"), 4000ms, 1500ms}}));
     }

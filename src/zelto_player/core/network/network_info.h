@@ -14,7 +14,7 @@ class NetworkInfo : public QObject {
 
 public:
     using QObject::QObject;
-    virtual void listen() = 0;
+    Q_INVOKABLE virtual void listen() = 0;
     virtual bool isDisconnected() const = 0;
 
 Q_SIGNALS:
@@ -27,7 +27,7 @@ class NetworkInfoImpl final : public NetworkInfo {
 public:
     explicit NetworkInfoImpl(ReachabilityChecker* checker, QObject* parent = nullptr);
 
-    Q_INVOKABLE void listen() override;
+    void listen() override;
     bool isDisconnected() const override { return m_disconnected; }
 
 private:

@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(published.composer(), given.composer());
         QCOMPARE(published.playableUrl(), given.playableUrl());
         QVERIFY2(qAbs(published.durationMs() - expectedMs) < 20,
-                 QByteArray::number(published.durationMs()));
+                 QByteArray::number(published.durationMs()).constData());
     }
 
     // A track whose source refuses it, or of a kind no source plays, plays nothing and leaves

@@ -106,7 +106,7 @@ private Q_SLOTS:
             queue.createPlaylist({});
             orders.insert(titles(queue.getPlaylist()));
         }
-        QVERIFY2(orders.size() > 5, QByteArray::number(orders.size()));
+        QVERIFY2(orders.size() > 5, QByteArray::number(orders.size()).constData());
         QCOMPARE(queue.getPlaylist().size(), 12);
     }
 

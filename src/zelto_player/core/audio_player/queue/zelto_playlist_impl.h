@@ -17,10 +17,10 @@ public:
 
     const ZeltoTrackList& getPlaylist() const override { return tracks(); }
     const ZeltoTrackList& createPlaylist(const ZeltoTrackList& tracks) override;
-    Outcome<void> reArrangePlaylist(qsizetype a, qsizetype b) override;
+    [[nodiscard]] Outcome<void> reArrangePlaylist(qsizetype a, qsizetype b) override;
     // `to` counts in the list before the row is taken out (0..size): a row dropped below its old
     // place reports one more than where it lands.
-    Outcome<void> moveTrack(qsizetype from, qsizetype to) override;
+    [[nodiscard]] Outcome<void> moveTrack(qsizetype from, qsizetype to) override;
 
     // The up-next drag; a refused move is logged and leaves the queue as it was.
     Q_INVOKABLE bool moveTrack(int from, int to);
@@ -30,7 +30,7 @@ Q_SIGNALS:
     void playlistChanged();
 
 private:
-    Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
+    [[nodiscard]] Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
     bool holds(const ZeltoMusicMetaDataModel& track, size_t hash) const;
     void indexPosition(qsizetype position);
     // Positions change after a shuffle or a move: the index is rebuilt from the stored hashes.

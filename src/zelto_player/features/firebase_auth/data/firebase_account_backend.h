@@ -24,12 +24,12 @@ public:
     QString problem() const override { return {}; }
     bool canResetPasswordByEmail() const override { return true; }
 
-    Outcome<void> start(TokenStore& tokens) override;
+    [[nodiscard]] Outcome<void> start(TokenStore& tokens) override;
     bool isSignedIn() const override;
     QCoro::Task<Outcome<QString>> signedInUserId() override;
     QCoro::Task<Outcome<QString>> signIn(QString email, QString password) override;
     QCoro::Task<Outcome<QString>> signUp(QString email, QString password) override;
-    Outcome<void> signOut() override;
+    [[nodiscard]] Outcome<void> signOut() override;
     QCoro::Task<Outcome<void>> sendPasswordReset(QString email) override;
     QCoro::Task<Outcome<std::optional<ZeltoUserDetail>>> readProfile(QString userId) override;
     QCoro::Task<Outcome<ZeltoUserDetail>> createProfile(QString userId,

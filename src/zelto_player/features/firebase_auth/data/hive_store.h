@@ -20,8 +20,8 @@ public:
     static QCoro::Task<Outcome<HiveStore>> create(SecureStorage& storage, QString boxDirectory);
 
     std::optional<FirebaseToken> read() override;
-    Outcome<void> write(const FirebaseToken& token) override;
-    Outcome<void> remove() override;
+    [[nodiscard]] Outcome<void> write(const FirebaseToken& token) override;
+    [[nodiscard]] Outcome<void> remove() override;
 
 private:
     HiveStore(std::unique_ptr<EncryptedBoxStore> store, EncryptedBox* box);

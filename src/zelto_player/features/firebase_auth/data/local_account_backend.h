@@ -17,19 +17,19 @@ public:
     QString problem() const override;
     bool canResetPasswordByEmail() const override { return false; }
 
-    Outcome<void> start(TokenStore& tokens) override;
+    [[nodiscard]] Outcome<void> start(TokenStore& tokens) override;
     bool isSignedIn() const override;
     QCoro::Task<Outcome<QString>> signedInUserId() override;
     QCoro::Task<Outcome<QString>> signIn(QString email, QString password) override;
     QCoro::Task<Outcome<QString>> signUp(QString email, QString password) override;
-    Outcome<void> signOut() override;
+    [[nodiscard]] Outcome<void> signOut() override;
     QCoro::Task<Outcome<void>> sendPasswordReset(QString email) override;
     QCoro::Task<Outcome<std::optional<ZeltoUserDetail>>> readProfile(QString userId) override;
     QCoro::Task<Outcome<ZeltoUserDetail>> createProfile(QString userId,
                                                         std::optional<QString> fullName) override;
 
 private:
-    Outcome<QString> keepSession(const LocalAccount& account);
+    [[nodiscard]] Outcome<QString> keepSession(const LocalAccount& account);
 
     QString m_accountsFile;
     LocalAccountDirectory m_directory;

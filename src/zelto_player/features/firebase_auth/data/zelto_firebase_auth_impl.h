@@ -17,7 +17,7 @@ public:
     ~ZeltoFirebaseAuthImpl() override;
 
     QCoro::Task<Outcome<void>> initialize() override;
-    Outcome<bool> isSignedIn() const override;
+    [[nodiscard]] Outcome<bool> isSignedIn() const override;
     QCoro::Task<Outcome<ZeltoUserDetail>> currentUser() override;
     QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>> login(QString email,
                                                                  QString password) override;

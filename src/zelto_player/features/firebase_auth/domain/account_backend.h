@@ -29,14 +29,14 @@ public:
     virtual bool canResetPasswordByEmail() const = 0;
 
     // Called once, with the token store that outlives the backend's use of it.
-    virtual Outcome<void> start(TokenStore& tokens) = 0;
+    [[nodiscard]] virtual Outcome<void> start(TokenStore& tokens) = 0;
     virtual bool isSignedIn() const = 0;
     // The signed-in user's id, checked with the account's keeper (the session may have ended).
     virtual QCoro::Task<Outcome<QString>> signedInUserId() = 0;
     // Each gives the user's id and keeps the new session in the token store.
     virtual QCoro::Task<Outcome<QString>> signIn(QString email, QString password) = 0;
     virtual QCoro::Task<Outcome<QString>> signUp(QString email, QString password) = 0;
-    virtual Outcome<void> signOut() = 0;
+    [[nodiscard]] virtual Outcome<void> signOut() = 0;
     virtual QCoro::Task<Outcome<void>> sendPasswordReset(QString email) = 0;
 
     // The user's profile, or nothing when none has been written yet.

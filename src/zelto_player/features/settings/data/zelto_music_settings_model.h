@@ -39,5 +39,5 @@ struct ZeltoMusicSettingsModel {
 
     OrderedJsonObject toJson() const;
     // Fails with a clear message when the text is not JSON of the record's shape.
-    static Outcome<ZeltoMusicSettingsModel> fromJson(const QByteArray& text);
+    [[nodiscard]] static Outcome<ZeltoMusicSettingsModel> fromJson(const QByteArray& text);
 };

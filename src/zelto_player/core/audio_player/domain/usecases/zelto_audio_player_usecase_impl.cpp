@@ -90,19 +90,23 @@ void ZeltoAudioPlayerUsecaseImpl::announce(const ZeltoMusicMetaDataModel& track)
 }
 
 QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::pause() {
-    co_await m_engine.pause();
+    m_engine.pause();
+    co_return;
 }
 
 QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::resume() {
-    co_await m_engine.resume();
+    m_engine.resume();
+    co_return;
 }
 
 QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::stop() {
-    co_await m_engine.stop();
+    m_engine.stop();
+    co_return;
 }
 
 QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::seek(std::chrono::milliseconds position) {
-    co_await m_engine.seek(position);
+    m_engine.seek(position);
+    co_return;
 }
 
 ZeltoPlayerState ZeltoAudioPlayerUsecaseImpl::playerState() const {

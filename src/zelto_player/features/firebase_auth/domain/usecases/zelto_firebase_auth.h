@@ -16,7 +16,7 @@ public:
     virtual ~ZeltoFirebaseAuth() = default;
 
     virtual QCoro::Task<Outcome<void>> initialize() = 0;
-    virtual Outcome<bool> isSignedIn() const = 0;
+    [[nodiscard]] virtual Outcome<bool> isSignedIn() const = 0;
     virtual QCoro::Task<Outcome<ZeltoUserDetail>> currentUser() = 0;
     virtual QCoro::Task<Result<ZeltoUserDetail, FirebaseFailures>> login(QString email,
                                                                          QString password) = 0;
