@@ -22,7 +22,13 @@ endfunction()
 # is not found: an include that points the wrong way fails to build.
 function(zelto_expose_folders target)
     set(root ${PROJECT_BINARY_DIR}/include_roots/${target})
+    # Made anew at each configure, so a folder a target stopped exposing is out of reach at once
+    # (removing the root removes the links, never what they point at).
+    file(REMOVE_RECURSE ${root})
     foreach(folder IN LISTS ARGN)
+        if(NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${folder})
+            message(FATAL_ERROR "${target} exposes src/${folder}, which does not exist")
+        endif()
         get_filename_component(parent ${root}/${folder} DIRECTORY)
         file(MAKE_DIRECTORY ${parent})
         file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)

@@ -114,7 +114,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_libraryCubit = new LibraryCubit(*m_library, this);
     m_ytPlayerCubit = new YtPlayerCubit(*m_ytPlayerUseCase, *m_playlist, *m_snackbar, this);
     m_pageCubit = new PageCubit(this);
-    m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, *m_youTubeSource, this);
+    m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, this);
+    m_sidePlayerCubit->addLyricsSource(m_youTubeSource);
     m_playerCubit =
         new ZeltoPlayerCubit(*m_audioPlayer, *m_playlist, *m_sidePlayerCubit, *m_snackbar, this);
     m_firebaseAuthCubit = new FirebaseAuthCubit(

@@ -290,6 +290,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), title, kWait);
         expectRisingPosition();
 
+        // The side panel's up-next rows are the queue's own.
+        QQuickItem* upNext = shown(QStringLiteral("upNextList"));
+        QStringList queued;
+        for (const ZeltoMusicMetaDataModel& track : m_container->playlist()->getPlaylist())
+            queued << track.title();
+        QTRY_COMPARE_WITH_TIMEOUT(upNext->property("count").toInt(), queued.size(), kWait);
+        QStringList rows;
+        for (const QQuickItem* label : m_ui->findAll(QStringLiteral("titleLabel"), upNext))
+            rows << label->property("text").toString();
+        rows.sort();
+        queued.sort();
+        QCOMPARE(rows, queued);
+
         QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
         m_ui->click(shown(QStringLiteral("lyricsButton"), bar));
         QQuickItem* lyrics = shown(QStringLiteral("lyricsView"));

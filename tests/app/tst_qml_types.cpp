@@ -1,3 +1,4 @@
+#include "zelto_player/core/cubit/page_cubit.h"
 #include "zelto_player/zelto_services.h"
 
 #include <QMetaEnum>
@@ -47,6 +48,7 @@ private Q_SLOTS:
         row("settings", holder<SettingsCubit, SettingsState>());
         row("account", holder<FirebaseAuthCubit, FirebaseAuthState>());
         row("library", holder<LibraryCubit, LibraryState>());
+        row("pages", holder<PageCubit, PageState>());
     }
     void statusListsEveryState() {
         QFETCH(const QMetaObject*, type);

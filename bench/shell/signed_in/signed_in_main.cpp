@@ -99,7 +99,7 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
         finish(1, qPrintable(QStringLiteral("signing up failed: ") + notice));
     auth->login(email, password);
     if (!co_await waitUntil(
-            [auth] { return auth->stateName() == QLatin1String("FirebaseAuthSuccessState"); }, 20s))
+            [auth] { return auth->status() == FirebaseAuthCubit::Status::SignedInNow; }, 20s))
         finish(1, qPrintable(QStringLiteral("signing in failed: ") + notice));
 
     co_await QCoro::sleepFor(5s);
@@ -108,15 +108,15 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
 
     YtPlayerCubit* search = container.ytPlayerCubit();
     search->searchVideo(QStringLiteral("zelto tone"));
-    if (!co_await waitUntil([search] { return !search->results().isEmpty(); }, 20s))
+    if (!co_await waitUntil([search] { return search->results()->rowCount() > 0; }, 20s))
         finish(1, "the search found nothing");
-    const QVariantList results = search->results();
+    const ZeltoMusicMetaDataModel first = search->results()->tracks().constFirst();
     ZeltoPlayerCubit* player = container.playerCubit();
     ZeltoAudioPlayerUsecaseImpl* audio = container.audioPlayer();
     // Played from the stream page, where its search result was tapped.
     if (!openPage(application.window(), QStringLiteral("stream")))
         finish(1, "the stream page has no navigation entry");
-    player->play(results.constFirst());
+    player->play(first);
     if (!co_await waitUntil([audio] { return audio->positionMs() > 0; }, 20s))
         finish(1, "the track did not start");
 

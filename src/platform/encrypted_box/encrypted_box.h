@@ -38,7 +38,7 @@ public:
         return adapter->read(entry->payload);
     }
 
-    template <typename T> Outcome<void> put(const QString& key, const T& value) {
+    template <typename T> [[nodiscard]] Outcome<void> put(const QString& key, const T& value) {
         const auto* adapter = m_registry.adapterFor<T>();
         if (!adapter)
             return platformError(

@@ -30,7 +30,7 @@ public:
     // An unknown address and a wrong password give the same error after the same time.
     QCoro::Task<Outcome<LocalAccount>> signIn(QString email, QString password);
 
-    Outcome<std::optional<LocalAccount>> account(const QString& userId) const;
+    [[nodiscard]] Outcome<std::optional<LocalAccount>> account(const QString& userId) const;
     [[nodiscard]] Outcome<void> setFullName(const QString& userId, std::optional<QString> fullName);
 
 private:

@@ -28,7 +28,7 @@ public:
                               std::chrono::milliseconds lockWait = std::chrono::seconds(5));
 
     // A missing file reads as no accounts; an unreadable one as an error, leaving it untouched.
-    Outcome<QList<StoredLocalAccount>> read() const;
+    [[nodiscard]] Outcome<QList<StoredLocalAccount>> read() const;
     [[nodiscard]] Outcome<void> update(const Change& change,
                                        WhenUnreadable whenUnreadable = WhenUnreadable::Fail);
 

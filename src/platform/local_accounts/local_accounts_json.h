@@ -10,4 +10,4 @@
 // "fullName" (text or null),"isPremium","created" (ISO-8601 UTC)}, ...]}.
 QByteArray localAccountsToJson(const QList<StoredLocalAccount>& accounts);
 // Refuses anything but that shape with those types; the error says what is wrong.
-Outcome<QList<StoredLocalAccount>> localAccountsFromJson(const QByteArray& json);
+[[nodiscard]] Outcome<QList<StoredLocalAccount>> localAccountsFromJson(const QByteArray& json);

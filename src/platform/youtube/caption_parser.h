@@ -9,5 +9,5 @@
 // Parses YouTube's timed-text formats into captions, dropping those without visible text.
 namespace CaptionParser {
 // format is "json3" (events with tStartMs, dDurationMs and segs) or "srv3" (<p t="" d="">).
-Outcome<QList<YouTubeCaption>> parse(const QByteArray& data, const QString& format);
+[[nodiscard]] Outcome<QList<YouTubeCaption>> parse(const QByteArray& data, const QString& format);
 } // namespace CaptionParser

@@ -11,9 +11,12 @@
 // wait a while first, and the requests are counted.
 class FakeLyricsSource final : public LyricsSource {
 public:
+    ZeltoMusicSource kind = ZeltoMusicSource::youtube;
     QHash<QString, QString> lyrics;
     std::chrono::milliseconds delay{0};
     int requests = 0;
+
+    ZeltoMusicSource source() const override { return kind; }
 
     QCoro::Task<Result<QString, Failures>> lyricsFor(ZeltoMusicMetaDataModel track) override {
         ++requests;

@@ -2,8 +2,16 @@
 
 #include "cubit_base.h"
 
+#include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <variant>
+
+// Whether `status`, a value of a state holder's `Status` enum, stands for the state S of its
+// variant State: each holder checks its enum with these at compile time.
+template <typename State, auto status, typename S>
+inline constexpr bool statusNames =
+    std::is_same_v<std::variant_alternative_t<std::size_t(status), State>, S>;
 
 // A state holder over one immutable state value: a std::variant of state structs, each with a
 // static `name` and value equality. A new state replaces the old one whole; a state equal to the

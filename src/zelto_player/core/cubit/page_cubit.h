@@ -15,13 +15,23 @@ using PageState = std::variant<PageInitial, HomePageState>;
 // Navigation state holder; the main layout keeps the selected page itself.
 class PageCubit : public Cubit<PageState> {
     Q_OBJECT
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
 
 public:
+    // PageInitial, HomePageState.
+    enum class Status { Initial, Home };
+    Q_ENUM(Status)
+
     explicit PageCubit(QObject* parent = nullptr)
         : Cubit(PageInitial{}, parent) {}
+
+    Status status() const { return statusOf<Status>(); }
 
     Q_INVOKABLE void call(const QString& pageName) {
         Q_UNUSED(pageName)
         emitState(HomePageState{});
     }
 };
+
+static_assert(statusNames<PageState, PageCubit::Status::Initial, PageInitial>);
+static_assert(statusNames<PageState, PageCubit::Status::Home, HomePageState>);

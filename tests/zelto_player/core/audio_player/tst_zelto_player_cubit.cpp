@@ -1,13 +1,12 @@
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
-#include "support/playback/fake_lyrics_source.h"
+#include "support/playback/fake_track_source.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
-#include "zelto_player/features/library/data/local_file_source.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -41,8 +40,8 @@ QByteArray coverPng() {
 
 } // namespace
 
-// The controller over the real engine, service, local files, queue and side panel; only the
-// lyrics are a stand-in.
+// The controller over the real engine, service, queue and side panel; the files play through a
+// stand-in source.
 class TestZeltoPlayerCubit : public QObject {
     Q_OBJECT
 
@@ -51,7 +50,6 @@ private:
     LoopbackHttpServer m_server;
     ZeltoTrackList m_tracks;
     QString m_longFile;
-    FakeLyricsSource m_lyrics;
     std::unique_ptr<MpvAudioEngine> m_engine;
     std::unique_ptr<ZeltoAudioPlayerUsecaseImpl> m_audio;
     std::unique_ptr<ZeltoPlaylistImpl> m_queue;
@@ -111,9 +109,13 @@ private Q_SLOTS:
         m_engine =
             std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
         m_audio = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine);
-        m_audio->addSource(std::make_shared<LocalFileSource>());
+        auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
+        for (const QString& file : {m_tracks[0].playableUrl(), m_tracks[1].playableUrl(),
+                                    m_tracks[2].playableUrl(), m_longFile})
+            files->media.insert(file, MediaRequest{QUrl::fromLocalFile(file), {}});
+        m_audio->addSource(files);
         m_queue = std::make_unique<ZeltoPlaylistImpl>();
-        m_side = std::make_unique<ZeltoSidePlayerCubit>(*m_queue, m_lyrics);
+        m_side = std::make_unique<ZeltoSidePlayerCubit>(*m_queue);
         m_snackbar = std::make_unique<ZeltoSnackbar>();
         m_player = std::make_unique<ZeltoPlayerCubit>(*m_audio, *m_queue, *m_side, *m_snackbar);
     }

@@ -31,7 +31,7 @@ class TestZeltoSidePlayerCubit : public QObject {
     Q_OBJECT
 
 private:
-    FakeLyricsSource m_lyrics;
+    std::shared_ptr<FakeLyricsSource> m_lyrics = std::make_shared<FakeLyricsSource>();
 
     static void waitForLookup(ZeltoSidePlayerCubit& side, const ZeltoMusicMetaDataModel& track) {
         QSignalSpy states(&side, &CubitBase::stateChanged);
@@ -41,13 +41,14 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        m_lyrics.lyrics.insert(watchUrl, lyricText);
-        m_lyrics.delay = 50ms;
+        m_lyrics->lyrics.insert(watchUrl, lyricText);
+        m_lyrics->delay = 50ms;
     }
 
     void queueStates() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_lyrics);
+        ZeltoSidePlayerCubit side(queue);
+        side.addLyricsSource(m_lyrics);
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
         side.showPlaylist();
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoPlayListLoadFailureState"));
@@ -71,7 +72,8 @@ private Q_SLOTS:
 
     void lyricsOfYoutubeTrack() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_lyrics);
+        ZeltoSidePlayerCubit side(queue);
+        side.addLyricsSource(m_lyrics);
         const auto song = makeTrack(QStringLiteral("song"), ZeltoMusicSource::youtube, watchUrl);
         QSignalSpy states(&side, &CubitBase::stateChanged);
         waitForLookup(side, song);
@@ -80,16 +82,17 @@ private Q_SLOTS:
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), song);
 
         // Asked again: looked up again, but the equal state is not emitted.
-        const int requests = m_lyrics.requests;
+        const int requests = m_lyrics->requests;
         side.lyrics(song);
-        QTRY_COMPARE(m_lyrics.requests, requests + 1);
+        QTRY_COMPARE(m_lyrics->requests, requests + 1);
         QTest::qWait(150);
         QCOMPARE(states.size(), 1);
     }
 
     void lyricsOfLocalTrackFail() {
         ZeltoPlaylistImpl queue;
-        ZeltoSidePlayerCubit side(queue, m_lyrics);
+        ZeltoSidePlayerCubit side(queue);
+        side.addLyricsSource(m_lyrics);
         const auto local = makeTrack(QStringLiteral("file"), ZeltoMusicSource::local,
                                      QStringLiteral("/music/file.mp3"));
         waitForLookup(side, local);
@@ -107,23 +110,24 @@ private Q_SLOTS:
         ZeltoPlaylistImpl queue;
         queue.createPlaylist(
             {makeTrack(QStringLiteral("one"), ZeltoMusicSource::youtube, watchUrl)});
-        ZeltoSidePlayerCubit side(queue, m_lyrics);
+        ZeltoSidePlayerCubit side(queue);
+        side.addLyricsSource(m_lyrics);
         const auto slow = makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube, watchUrl);
         const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::local,
                                      QStringLiteral("/music/quick.mp3"));
-        m_lyrics.delay = 300ms;
+        m_lyrics->delay = 300ms;
         side.lyrics(slow);
-        m_lyrics.delay = 0ms;
+        m_lyrics->delay = 0ms;
         side.lyrics(quick);
         QTRY_COMPARE(side.status(), ZeltoSidePlayerCubit::Status::NoLyrics);
         QTest::qWait(450);
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), quick);
 
-        m_lyrics.delay = 300ms;
+        m_lyrics->delay = 300ms;
         side.lyrics(slow);
         side.showPlaylist();
         QTest::qWait(450);
-        m_lyrics.delay = 50ms;
+        m_lyrics->delay = 50ms;
         QCOMPARE(side.status(), ZeltoSidePlayerCubit::Status::Queue);
     }
 };

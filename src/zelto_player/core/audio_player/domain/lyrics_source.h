@@ -5,9 +5,12 @@
 
 #include <QCoroTask>
 
-// Timed lyrics of a track: "[MM:SS.CC]words" lines joined by "\n".
+// Timed lyrics of the tracks of one source: "[MM:SS.CC]words" lines joined by "\n". A source
+// that has lyrics registers one with the side panel.
 class LyricsSource {
 public:
     virtual ~LyricsSource() = default;
+
+    virtual ZeltoMusicSource source() const = 0;
     virtual QCoro::Task<Result<QString, Failures>> lyricsFor(ZeltoMusicMetaDataModel track) = 0;
 };

@@ -30,6 +30,9 @@ Q_SIGNALS:
     void playlistChanged();
 
 private:
+    // Rows change only through the queue's operations, which keep the hash index in step.
+    using TrackListModel::setTracks;
+
     [[nodiscard]] Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
     bool holds(const ZeltoMusicMetaDataModel& track, size_t hash) const;
     void indexPosition(qsizetype position);

@@ -10,6 +10,6 @@ struct HttpReply;
 // The JSON object of a successful Drive answer, or a clear error for any other answer.
 [[nodiscard]] Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply);
 // The "files" of a files.list answer; an error when the answer is not of that shape.
-Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
+[[nodiscard]] Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
 // A text literal of the Drive query language.
 QString driveQueryLiteral(const QString& text);

@@ -8,6 +8,13 @@
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 
+static_assert(
+    statusNames<ZeltoPlayerCubitState, ZeltoPlayerCubit::Status::Idle, ZeltoPlayerInitial>);
+static_assert(
+    statusNames<ZeltoPlayerCubitState, ZeltoPlayerCubit::Status::Playing, ZeltoPlayerPlayingState>);
+static_assert(
+    statusNames<ZeltoPlayerCubitState, ZeltoPlayerCubit::Status::Paused, ZeltoPlayerPausedState>);
+
 ZeltoPlayerCubit::ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylistImpl& playlist,
                                    ZeltoSidePlayerCubit& sidePlayer, ZeltoSnackbar& snackbar,
                                    QObject* parent)

@@ -4,11 +4,25 @@
 #include "zelto_player/core/audio_player/domain/track_from_variant.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 
-ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
-                                           QObject* parent)
+static_assert(
+    statusNames<ZeltoSidePlayerState, ZeltoSidePlayerCubit::Status::Idle, ZeltoSidePlayerInitial>);
+static_assert(statusNames<ZeltoSidePlayerState, ZeltoSidePlayerCubit::Status::Queue,
+                          ZeltoPlayListLoadSuccessState>);
+static_assert(statusNames<ZeltoSidePlayerState, ZeltoSidePlayerCubit::Status::NoQueue,
+                          ZeltoPlayListLoadFailureState>);
+static_assert(statusNames<ZeltoSidePlayerState, ZeltoSidePlayerCubit::Status::Lyrics,
+                          ZeltoYTLyricsLoadSuccessState>);
+static_assert(statusNames<ZeltoSidePlayerState, ZeltoSidePlayerCubit::Status::NoLyrics,
+                          ZeltoYTLyricsLoadFailureState>);
+
+ZeltoSidePlayerCubit::ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, QObject* parent)
     : Cubit(ZeltoSidePlayerInitial{}, parent)
-    , m_playlist(playlist)
-    , m_lyrics(lyrics) {}
+    , m_playlist(playlist) {}
+
+void ZeltoSidePlayerCubit::addLyricsSource(std::shared_ptr<LyricsSource> source) {
+    const ZeltoMusicSource kind = source->source();
+    m_lyrics[kind] = std::move(source);
+}
 
 void ZeltoSidePlayerCubit::showPlaylist() {
     ++m_latestRequest; // a lyrics answer still on its way no longer replaces the queue
@@ -21,7 +35,12 @@ void ZeltoSidePlayerCubit::showPlaylist() {
 
 void ZeltoSidePlayerCubit::lyrics(const ZeltoMusicMetaDataModel& track) {
     const quint64 request = ++m_latestRequest;
-    QCoro::connect(m_lyrics.lyricsFor(track), this,
+    const auto source = m_lyrics.find(track.source());
+    if (source == m_lyrics.end()) {
+        emitState(ZeltoYTLyricsLoadFailureState{track});
+        return;
+    }
+    QCoro::connect(source->second->lyricsFor(track), this,
                    [this, request, track](const Result<QString, Failures>& text) {
                        // Only the panel's latest request shows its answer.
                        if (request != m_latestRequest)

@@ -8,6 +8,9 @@
 #include <QCoroTask>
 #include <QVariant>
 
+#include <memory>
+#include <unordered_map>
+
 class LyricsSource;
 class ZeltoPlaylistImpl;
 
@@ -27,8 +30,11 @@ public:
     enum class Status { Idle, Queue, NoQueue, Lyrics, NoLyrics };
     Q_ENUM(Status)
 
-    ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, LyricsSource& lyrics,
-                         QObject* parent = nullptr);
+    explicit ZeltoSidePlayerCubit(ZeltoPlaylistImpl& playlist, QObject* parent = nullptr);
+
+    // Gives the lyrics of the source's tracks from now on; tracks of a source without one have
+    // none.
+    void addLyricsSource(std::shared_ptr<LyricsSource> source);
 
     Q_INVOKABLE void showPlaylist();
     void lyrics(const ZeltoMusicMetaDataModel& track);
@@ -41,6 +47,6 @@ public:
 
 private:
     ZeltoPlaylistImpl& m_playlist;
-    LyricsSource& m_lyrics;
+    std::unordered_map<ZeltoMusicSource, std::shared_ptr<LyricsSource>> m_lyrics;
     quint64 m_latestRequest = 0;
 };

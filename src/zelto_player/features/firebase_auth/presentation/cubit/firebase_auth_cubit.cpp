@@ -4,6 +4,13 @@
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 
+static_assert(
+    statusNames<FirebaseAuthState, FirebaseAuthCubit::Status::SignedOut, FirebaseAuthInitial>);
+static_assert(statusNames<FirebaseAuthState, FirebaseAuthCubit::Status::SignedInAtStart,
+                          UserPreLoggedInState>);
+static_assert(statusNames<FirebaseAuthState, FirebaseAuthCubit::Status::SignedInNow,
+                          FirebaseAuthSuccessState>);
+
 namespace {
 const QString signInFailedText = QStringLiteral("invalid login credentials!");
 const QString signUpFailedText = QStringLiteral("unable to register. try again later");

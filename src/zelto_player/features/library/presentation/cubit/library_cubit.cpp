@@ -3,6 +3,8 @@
 #include "common/logging.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase.h"
 
+static_assert(statusNames<LibraryState, LibraryCubit::Status::Idle, LibraryInitial>);
+
 LibraryCubit::LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent)
     : Cubit(LibraryInitial{}, parent)
     , m_library(library) {}

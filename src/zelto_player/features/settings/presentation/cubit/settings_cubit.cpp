@@ -3,6 +3,9 @@
 #include "common/logging.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
+static_assert(statusNames<SettingsState, SettingsCubit::Status::NotLoaded, SettingsInitialState>);
+static_assert(statusNames<SettingsState, SettingsCubit::Status::Loaded, SettingsLoadSuccessState>);
+
 SettingsCubit::SettingsCubit(ZeltoMusicSettingsUsecase& settings, QObject* parent)
     : Cubit(SettingsInitialState{}, parent)
     , m_settings(settings) {}

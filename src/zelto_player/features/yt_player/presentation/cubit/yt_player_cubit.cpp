@@ -2,6 +2,14 @@
 
 #include "common/logging.h"
 
+static_assert(statusNames<YtPlayerStates, YtPlayerCubit::Status::Idle, YtPlayerInitial>);
+static_assert(
+    statusNames<YtPlayerStates, YtPlayerCubit::Status::Searching, YtPlayerSearchLoadingState>);
+static_assert(
+    statusNames<YtPlayerStates, YtPlayerCubit::Status::Found, YtPlayerSearchSuccessState>);
+static_assert(
+    statusNames<YtPlayerStates, YtPlayerCubit::Status::SearchFailed, YtPlayerSearchFailureState>);
+
 YtPlayerCubit::YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist,
                              ZeltoSnackbar& snackbar, QObject* parent)
     : Cubit(YtPlayerInitial{}, parent)
