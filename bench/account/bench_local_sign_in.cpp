@@ -1,7 +1,7 @@
 // Local sign-in from the tap on "submit" to the signed-in layout on screen, with the app's own
 // password-hash cost (target 100-300 ms: a cheaper hash would be too weak, a dearer one slow).
-// Run from a release build, on an X display with a keyring:
-//   dbus-run-session -- bash -c 'eval "$(printf x | gnome-keyring-daemon --unlock \
+// Run from a release build, on an X display with a keyring (one command):
+//   dbus-run-session -- bash -c 'eval "$(printf x | gnome-keyring-daemon --unlock
 //       --components=secrets)"; xvfb-run -a build/release/bench/account/bench_local_sign_in'
 #include "../../tests/app/running_app.h"
 #include "platform/local_accounts/scrypt_parameters.h"

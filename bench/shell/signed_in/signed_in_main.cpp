@@ -110,13 +110,13 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     search->searchVideo(QStringLiteral("zelto tone"));
     if (!co_await waitUntil([search] { return search->results()->rowCount() > 0; }, 20s))
         finish(1, "the search found nothing");
-    const ZeltoMusicMetaDataModel first = search->results()->tracks().constFirst();
+    const ZeltoTrackList results = search->results()->tracks();
     ZeltoPlayerCubit* player = container.playerCubit();
     ZeltoAudioPlayerUsecaseImpl* audio = container.audioPlayer();
     // Played from the stream page, where its search result was tapped.
     if (!openPage(application.window(), QStringLiteral("stream")))
         finish(1, "the stream page has no navigation entry");
-    player->play(first);
+    player->play(results.constFirst());
     if (!co_await waitUntil([audio] { return audio->positionMs() > 0; }, 20s))
         finish(1, "the track did not start");
 
