@@ -1,0 +1,49 @@
+#pragma once
+
+#include "music_folder_scan.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+class LibraryTracks;
+
+// Brings the library's tracks in step with the music folders. The walk and the tag reading run on
+// a worker thread; the database is written on this one. One scan runs at a time: a scan asked
+// for meanwhile runs once after it, with the folders asked for last.
+class LibraryScanner : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    // Music files met by the running scan, new or not.
+    Q_PROPERTY(int filesSeen READ filesSeen NOTIFY filesSeenChanged)
+
+public:
+    explicit LibraryScanner(LibraryTracks& tracks, QObject* parent = nullptr);
+
+    void scan(QStringList folders);
+
+    bool scanning() const { return m_scanning; }
+    int filesSeen() const { return m_filesSeen; }
+
+Q_SIGNALS:
+    void scanningChanged();
+    void filesSeenChanged();
+    // A scan ended and what it found is stored.
+    void finished(const MusicFolderScan& scan);
+    void failed(const QString& message);
+
+private:
+    void start();
+    void store(const MusicFolderScan& scan);
+    void publishProgress();
+
+    LibraryTracks& m_tracks;
+    QStringList m_folders;
+    bool m_scanning = false;
+    bool m_again = false;
+    // Counted by the worker, read here by the progress timer.
+    std::shared_ptr<std::atomic<int>> m_seen;
+    int m_filesSeen = 0;
+    QTimer m_progress;
+};

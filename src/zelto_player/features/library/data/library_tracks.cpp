@@ -1,0 +1,115 @@
+#include "library_tracks.h"
+
+#include "library_database.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+PlatformError failure(const QSqlQuery& query) {
+    return PlatformError{QStringLiteral("The library database failed: ") +
+                         query.lastError().text()};
+}
+
+const QString upsertTrack = QStringLiteral(
+    "INSERT INTO tracks (location, size, modified_ms, title, artist, album, album_artist,"
+    " track_number, disc_number, year, genre, duration_ms, has_cover, added_ms)"
+    " VALUES (:location, :size, :modified, :title, :artist, :album, :albumArtist, :track, :disc,"
+    " :year, :genre, :duration, :cover, :added)"
+    " ON CONFLICT (location) DO UPDATE SET size = excluded.size,"
+    " modified_ms = excluded.modified_ms, title = excluded.title, artist = excluded.artist,"
+    " album = excluded.album, album_artist = excluded.album_artist,"
+    " track_number = excluded.track_number, disc_number = excluded.disc_number,"
+    " year = excluded.year, genre = excluded.genre, duration_ms = excluded.duration_ms,"
+    " has_cover = excluded.has_cover");
+
+// Qt binds a null string as NULL; the text columns hold an empty text instead.
+QString text(const QString& value) {
+    return value.isNull() ? QStringLiteral("") : value;
+}
+
+Outcome<void> store(QSqlQuery& insert, const ScannedTrack& track, qint64 now) {
+    const AudioTags& tags = track.tags;
+    insert.bindValue(QStringLiteral(":location"), track.location);
+    insert.bindValue(QStringLiteral(":size"), track.file.size);
+    insert.bindValue(QStringLiteral(":modified"), track.file.modifiedMs);
+    insert.bindValue(QStringLiteral(":title"), text(tags.title));
+    insert.bindValue(QStringLiteral(":artist"), text(tags.artist));
+    insert.bindValue(QStringLiteral(":album"), text(tags.album));
+    insert.bindValue(QStringLiteral(":albumArtist"), text(tags.albumArtist));
+    insert.bindValue(QStringLiteral(":track"), tags.trackNumber);
+    insert.bindValue(QStringLiteral(":disc"), tags.discNumber);
+    insert.bindValue(QStringLiteral(":year"), tags.year);
+    insert.bindValue(QStringLiteral(":genre"), text(tags.genre));
+    insert.bindValue(QStringLiteral(":duration"), tags.durationMs);
+    insert.bindValue(QStringLiteral(":cover"), tags.hasCover);
+    insert.bindValue(QStringLiteral(":added"), now);
+    if (!insert.exec())
+        return std::unexpected(failure(insert));
+    return {};
+}
+
+} // namespace
+
+LibraryTracks::LibraryTracks(LibraryDatabase& database)
+    : m_database(database) {}
+
+Outcome<QHash<QString, KnownFile>> LibraryTracks::knownFiles() const {
+    QSqlQuery query(m_database.connection());
+    if (!query.exec(QStringLiteral("SELECT location, size, modified_ms FROM tracks")))
+        return std::unexpected(failure(query));
+    QHash<QString, KnownFile> files;
+    while (query.next())
+        files.insert(query.value(0).toString(),
+                     KnownFile{query.value(1).toLongLong(), query.value(2).toLongLong()});
+    return files;
+}
+
+Outcome<void> LibraryTracks::apply(const MusicFolderScan& scan) {
+    if (scan.changed.isEmpty() && scan.removed.isEmpty())
+        return {};
+    QSqlDatabase database = m_database.connection();
+    if (!database.transaction())
+        return platformError(database.lastError().text());
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QSqlQuery insert(database);
+    insert.prepare(upsertTrack);
+    QSqlQuery remove(database);
+    remove.prepare(QStringLiteral("DELETE FROM tracks WHERE location = :location"));
+    Outcome<void> done;
+    for (const ScannedTrack& track : scan.changed)
+        if (done = store(insert, track, now); !done)
+            break;
+    for (qsizetype i = 0; done && i < scan.removed.size(); ++i) {
+        remove.bindValue(QStringLiteral(":location"), scan.removed.at(i));
+        if (!remove.exec())
+            done = std::unexpected(failure(remove));
+    }
+    if (!done) {
+        database.rollback();
+        return done;
+    }
+    if (!database.commit())
+        return platformError(database.lastError().text());
+    return {};
+}
+
+Outcome<QList<ScannedTrack>> LibraryTracks::tracks() const {
+    QSqlQuery query(m_database.connection());
+    if (!query.exec(QStringLiteral(
+            "SELECT location, size, modified_ms, title, artist, album, album_artist, track_number,"
+            " disc_number, year, genre, duration_ms, has_cover FROM tracks ORDER BY location")))
+        return std::unexpected(failure(query));
+    QList<ScannedTrack> tracks;
+    while (query.next())
+        tracks << ScannedTrack{query.value(0).toString(),
+                               {query.value(1).toLongLong(), query.value(2).toLongLong()},
+                               {query.value(3).toString(), query.value(4).toString(),
+                                query.value(5).toString(), query.value(6).toString(),
+                                query.value(7).toInt(), query.value(8).toInt(),
+                                query.value(9).toInt(), query.value(10).toString(),
+                                query.value(11).toLongLong(), query.value(12).toBool()}};
+    return tracks;
+}

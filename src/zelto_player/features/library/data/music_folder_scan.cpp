@@ -1,0 +1,70 @@
+#include "music_folder_scan.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+bool isUnder(const QString& path, const QStringList& folders) {
+    for (const QString& folder : folders)
+        if (path.startsWith(folder + u'/'))
+            return true;
+    return false;
+}
+
+ScannedTrack readTrack(const QFileInfo& info) {
+    ScannedTrack track{info.absoluteFilePath(),
+                       {info.size(), info.lastModified().toMSecsSinceEpoch()},
+                       readAudioTags(info.absoluteFilePath()).value_or(AudioTags{})};
+    if (track.tags.title.isEmpty())
+        track.tags.title = info.completeBaseName();
+    return track;
+}
+
+} // namespace
+
+bool isMusicFile(const QString& path) {
+    static const QStringList suffixes{QStringLiteral("mp3"),  QStringLiteral("flac"),
+                                      QStringLiteral("ogg"),  QStringLiteral("oga"),
+                                      QStringLiteral("opus"), QStringLiteral("m4a"),
+                                      QStringLiteral("wav")};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
+}
+
+MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
+                                 std::atomic<int>* seen) {
+    MusicFolderScan scan;
+    QSet<QString> met;
+    QStringList readable;
+    for (const QString& given : folders) {
+        const QFileInfo folder(given);
+        if (!folder.isDir() || !folder.isReadable()) {
+            scan.unreadableFolders << given;
+            continue;
+        }
+        readable << folder.absoluteFilePath();
+        QDirIterator files(folder.absoluteFilePath(), QDir::Files | QDir::Readable,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            files.next();
+            const QFileInfo info = files.fileInfo();
+            if (!isMusicFile(info.fileName()) || met.contains(info.absoluteFilePath()))
+                continue; // a folder listed twice, or inside another listed one
+            met.insert(info.absoluteFilePath());
+            if (seen)
+                seen->fetch_add(1, std::memory_order_relaxed);
+            const auto before = known.constFind(info.absoluteFilePath());
+            if (before != known.constEnd() &&
+                *before == KnownFile{info.size(), info.lastModified().toMSecsSinceEpoch()}) {
+                ++scan.unchanged;
+                continue;
+            }
+            scan.changed << readTrack(info);
+        }
+    }
+    for (auto file = known.constBegin(); file != known.constEnd(); ++file)
+        if (!met.contains(file.key()) && !isUnder(file.key(), scan.unreadableFolders))
+            scan.removed << file.key();
+    return scan;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/audio_tags/audio_tags.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <atomic>
+
+// A file the library already holds, as it was when it was read.
+struct KnownFile {
+    qint64 size = 0;
+    qint64 modifiedMs = 0;
+    bool operator==(const KnownFile&) const = default;
+};
+
+// A music file read anew: its place, size, modification time and tags. A file whose tags cannot
+// be read is still a track, titled after its file name.
+struct ScannedTrack {
+    QString location;
+    KnownFile file;
+    AudioTags tags;
+    bool operator==(const ScannedTrack&) const = default;
+};
+
+// What a walk of the music folders found against what the library holds.
+struct MusicFolderScan {
+    QList<ScannedTrack> changed; // new files, and known ones whose size or time changed
+    QStringList removed;         // known files that are gone (none under an unreadable folder)
+    QStringList unreadableFolders;
+    int unchanged = 0;
+};
+
+// Whether the library plays a file of this name (by its extension).
+bool isMusicFile(const QString& path);
+
+// Walks the folders and their sub-folders (not following links to folders) and reads the tags of
+// every music file that is new or changed. Runs on any thread; `seen` counts the music files met
+// so far, for a progress display.
+MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
+                                 std::atomic<int>* seen = nullptr);
