@@ -63,6 +63,7 @@ int main(int argc, char* argv[]) {
     overrides.nullAudioOutput = true;
     overrides.boxDirectory = dir.filePath(QStringLiteral("box"));
     overrides.accountsFile = dir.filePath(QStringLiteral("accounts.json"));
+    overrides.libraryFile = dir.filePath(QStringLiteral("library.sqlite"));
     overrides.temporaryDirectory = dir.path();
     RunningApp app(config, overrides);
     if (!app.problem().isEmpty()) {

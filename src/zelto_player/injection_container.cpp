@@ -1,5 +1,7 @@
 #include "injection_container.h"
 
+#include "common/logging.h"
+
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/google_oauth/desktop_url_launcher.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
@@ -21,6 +23,9 @@
 #include "zelto_player/features/firebase_auth/data/local_account_backend.h"
 #include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/library/data/library_database.h"
+#include "zelto_player/features/library/data/library_scanner.h"
+#include "zelto_player/features/library/data/library_tracks.h"
 #include "zelto_player/features/library/data/local_file_source.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
@@ -109,7 +114,11 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_audioPlayer->addSource(m_youTubeSource);
     m_audioPlayer->addSource(std::make_shared<DriveMediaSource>(
         m_gDrive, m_config.driveBase, m_config.driveDownloadPrefix, m_config.defaultAlbumArtUrl));
-    m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(*m_settings);
+    openLibrary(overrides.libraryFile.isEmpty()
+                    ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                          QStringLiteral("/library.sqlite")
+                    : overrides.libraryFile);
+    m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(*m_settings, m_libraryScanner);
     m_playlist = new ZeltoPlaylistImpl(this);
     m_libraryCubit = new LibraryCubit(*m_library, this);
     m_ytPlayerCubit = new YtPlayerCubit(*m_ytPlayerUseCase, *m_playlist, *m_snackbar, this);
@@ -133,3 +142,19 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
 }
 
 InjectionContainer::~InjectionContainer() = default;
+
+void InjectionContainer::openLibrary(const QString& file) {
+    Outcome<std::unique_ptr<LibraryDatabase>> database = LibraryDatabase::open(file);
+    if (!database) {
+        // The app still plays and streams; only the library of local files is missing.
+        qCWarning(lcLibrary).noquote() << database.error().message;
+        return;
+    }
+    m_libraryDatabase = std::move(*database);
+    if (const auto& aside = m_libraryDatabase->setAside())
+        m_snackbar->info(
+            QStringLiteral("your music library could not be read and was set aside as ") + *aside +
+            QStringLiteral("; the next scan builds it anew"));
+    m_libraryTracks = std::make_unique<LibraryTracks>(*m_libraryDatabase);
+    m_libraryScanner = new LibraryScanner(*m_libraryTracks, this);
+}

@@ -13,6 +13,9 @@ class FolderPicker;
 class GDrive;
 class GDriveListing;
 class LibraryCubit;
+class LibraryDatabase;
+class LibraryScanner;
+class LibraryTracks;
 class MessagingClient;
 class NetworkInfo;
 class PageCubit;
@@ -41,6 +44,7 @@ struct PlatformOverrides {
     bool nullAudioOutput = false;
     QString boxDirectory;       // default: the per-user app data directory
     QString accountsFile;       // default: accounts.json in the per-user app data directory
+    QString libraryFile;        // default: library.sqlite in the per-user app data directory
     QString temporaryDirectory; // default: the platform's temporary directory
 };
 
@@ -66,6 +70,9 @@ public:
     YTPlayerUseCase& ytPlayerUseCase() const { return *m_ytPlayerUseCase; }
     ZeltoAudioPlayerUsecaseImpl* audioPlayer() const { return m_audioPlayer; }
     ZeltoLibraryUsecase& libraryUsecase() const { return *m_library; }
+    // Null when the library database could not be opened (the reason is logged).
+    LibraryScanner* libraryScanner() const { return m_libraryScanner; }
+    LibraryTracks* libraryTracks() const { return m_libraryTracks.get(); }
     ZeltoPlaylistImpl* playlist() const { return m_playlist; }
     LibraryCubit* libraryCubit() const { return m_libraryCubit; }
     YtPlayerCubit* ytPlayerCubit() const { return m_ytPlayerCubit; }
@@ -79,6 +86,8 @@ public:
     MessagingClient& messagingClient() const { return *m_messaging; }
 
 private:
+    void openLibrary(const QString& file);
+
     AppConfig m_config;
     std::shared_ptr<SecureStorage> m_secureStorage;
     std::shared_ptr<UrlLauncher> m_urlLauncher;
@@ -95,6 +104,9 @@ private:
     std::unique_ptr<YTPlayerUseCase> m_ytPlayerUseCase;
     std::shared_ptr<YouTubeTrackSource> m_youTubeSource;
     ZeltoAudioPlayerUsecaseImpl* m_audioPlayer = nullptr;
+    std::unique_ptr<LibraryDatabase> m_libraryDatabase;
+    std::unique_ptr<LibraryTracks> m_libraryTracks;
+    LibraryScanner* m_libraryScanner = nullptr;
     std::unique_ptr<ZeltoLibraryUsecase> m_library;
     ZeltoPlaylistImpl* m_playlist = nullptr;
     LibraryCubit* m_libraryCubit = nullptr;

@@ -114,6 +114,7 @@ private Q_SLOTS:
         m_overrides.nullAudioOutput = true;
         m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
         m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
+        m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
         m_overrides.temporaryDirectory = m_downloads;
         restart();
     }

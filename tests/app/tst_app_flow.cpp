@@ -147,6 +147,7 @@ private Q_SLOTS:
         overrides.urlLauncher = std::make_shared<BrowserUrlLauncher>(true);
         overrides.nullAudioOutput = true;
         overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
+        overrides.libraryFile = m_dir.filePath(QStringLiteral("library.sqlite"));
         overrides.temporaryDirectory = m_downloads;
 
         m_run = std::make_unique<RunningApp>(config, overrides);

@@ -1,6 +1,10 @@
+#include "support/audio_files/audio_file_writer.h"
 #include "support/qcoro_test.h"
 #include "support/settings/fake_settings_usecase.h"
 #include "zelto_player/features/library/data/folder_watch.h"
+#include "zelto_player/features/library/data/library_database.h"
+#include "zelto_player/features/library/data/library_scanner.h"
+#include "zelto_player/features/library/data/library_tracks.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
 
@@ -60,7 +64,7 @@ private Q_SLOTS:
     void init() {
         m_folder = std::make_unique<QTemporaryDir>();
         m_settings.setDownloadsFolder(m_folder->path());
-        m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(m_settings);
+        m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(m_settings, nullptr);
         libraryLog.clear();
     }
 
@@ -139,6 +143,37 @@ private Q_SLOTS:
         const auto started = awaitTask(m_library->listenFolderChanges());
         QCOMPARE(started.error().message, QStringLiteral("No settings are stored yet."));
         QVERIFY(m_library->findChildren<FolderWatch*>().isEmpty());
+    }
+
+    // With a library behind it: the music folders are scanned at once when the settings ask for
+    // it, and a file that appears in the downloads folder is in the library a moment later.
+    void theLibraryFollowsTheFolders() {
+        QTemporaryDir music;
+        QVERIFY(writeAudioFile(music.filePath(QStringLiteral("old.flac")), {}).isEmpty());
+        auto database = LibraryDatabase::open(m_folder->path() + QStringLiteral("-library.sqlite"));
+        QVERIFY2(database.has_value(), errorText(database).constData());
+        LibraryTracks tracks(**database);
+        LibraryScanner scanner(tracks);
+        ZeltoMusicSettingsModel record;
+        record.cloudSettings.downloadsFolder = m_folder->path();
+        record.librarySettings.musicFolders = {music.path(), std::nullopt};
+        record.librarySettings.alwaysScanMusicFolder = true;
+        m_settings.settings = record;
+        ZeltoLibraryUsecaseImpl library(m_settings, &scanner);
+        const auto titles = [&tracks] {
+            QStringList found;
+            for (const ScannedTrack& track : tracks.tracks().value_or(QList<ScannedTrack>()))
+                found << track.tags.title;
+            found.sort();
+            return found;
+        };
+
+        QVERIFY(awaitTask(library.listenFolderChanges()).value_or(false));
+        QTRY_COMPARE_WITH_TIMEOUT(titles(), QStringList{QStringLiteral("old")}, 10000);
+        QVERIFY(writeAudioFile(inFolder("fresh download.mp3"), {}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(
+            titles(), QStringList({QStringLiteral("fresh download"), QStringLiteral("old")}),
+            10000);
     }
 };
 

@@ -58,4 +58,6 @@ void FolderWatch::rescan() {
         qCDebug(lcLibrary).noquote() << describe(event);
         follow(event);
     }
+    if (!events.isEmpty())
+        Q_EMIT changed();
 }

@@ -18,6 +18,10 @@ public:
     // False, after logging why, when the folder cannot be watched.
     bool start();
 
+Q_SIGNALS:
+    // Entries of the folder were created, changed, removed or moved (logged before).
+    void changed();
+
 private:
     void rescan();
     // Keeps a watch on each file now in the folder, so changes of its content are seen.

@@ -10,7 +10,8 @@ public:
     virtual ~ZeltoLibraryUsecase() = default;
 
     // Starts one more watch of the downloads folder, which logs each change of the entries
-    // directly inside it. Gives true, also when no folder is set; fails when the settings
-    // cannot be read.
+    // directly inside it and has the library scanned again after it. Scans the music folders at
+    // once when the settings ask for a scan at start-up. Gives true, also when no folder is set;
+    // fails when the settings cannot be read.
     virtual QCoro::Task<Outcome<bool>> listenFolderChanges() = 0;
 };
