@@ -29,6 +29,7 @@
 #include "zelto_player/features/library/data/local_file_source.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/notification/data/desktop_messaging_client.h"
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
@@ -135,6 +136,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
         },
         this);
     m_settingsCubit = new SettingsCubit(*m_settings, this);
+    m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playlist,
+                                          *m_playerCubit, m_config.defaultAlbumArtUrl, this);
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
                                        m_config.defaultAlbumArtUrl, this);

@@ -12,6 +12,7 @@ class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
 class GDriveListing;
+class LibraryBrowser;
 class LibraryCubit;
 class LibraryDatabase;
 class LibraryScanner;
@@ -75,6 +76,7 @@ public:
     LibraryTracks* libraryTracks() const { return m_libraryTracks.get(); }
     ZeltoPlaylistImpl* playlist() const { return m_playlist; }
     LibraryCubit* libraryCubit() const { return m_libraryCubit; }
+    LibraryBrowser* libraryBrowser() const { return m_libraryBrowser; }
     YtPlayerCubit* ytPlayerCubit() const { return m_ytPlayerCubit; }
     PageCubit* pageCubit() const { return m_pageCubit; }
     ZeltoSidePlayerCubit* sidePlayerCubit() const { return m_sidePlayerCubit; }
@@ -110,6 +112,7 @@ private:
     std::unique_ptr<ZeltoLibraryUsecase> m_library;
     ZeltoPlaylistImpl* m_playlist = nullptr;
     LibraryCubit* m_libraryCubit = nullptr;
+    LibraryBrowser* m_libraryBrowser = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

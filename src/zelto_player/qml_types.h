@@ -10,6 +10,7 @@
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
@@ -73,6 +74,13 @@ struct ForeignLibraryCubit {
     QML_FOREIGN(LibraryCubit)
     QML_NAMED_ELEMENT(LibraryCubit)
     QML_UNCREATABLE("Reached through Zelto.library.")
+};
+
+struct ForeignLibraryBrowser {
+    Q_GADGET
+    QML_FOREIGN(LibraryBrowser)
+    QML_NAMED_ELEMENT(LibraryBrowser)
+    QML_UNCREATABLE("Reached through Zelto.libraryBrowser.")
 };
 
 struct ForeignGDriveListing {

@@ -43,6 +43,9 @@ SettingsCubit* ZeltoServices::settings() const {
 LibraryCubit* ZeltoServices::library() const {
     return m_container.libraryCubit();
 }
+LibraryBrowser* ZeltoServices::libraryBrowser() const {
+    return m_container.libraryBrowser();
+}
 ZeltoAudioPlayerUsecase* ZeltoServices::audio() const {
     return m_container.audioPlayer();
 }

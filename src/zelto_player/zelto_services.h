@@ -22,6 +22,7 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(YtPlayerCubit* ytPlayer READ ytPlayer CONSTANT)
     Q_PROPERTY(SettingsCubit* settings READ settings CONSTANT)
     Q_PROPERTY(LibraryCubit* library READ library CONSTANT)
+    Q_PROPERTY(LibraryBrowser* libraryBrowser READ libraryBrowser CONSTANT)
     Q_PROPERTY(ZeltoAudioPlayerUsecase* audio READ audio CONSTANT)
     Q_PROPERTY(ZeltoPlaylistImpl* playlist READ playlist CONSTANT)
     Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
@@ -40,6 +41,7 @@ public:
     YtPlayerCubit* ytPlayer() const;
     SettingsCubit* settings() const;
     LibraryCubit* library() const;
+    LibraryBrowser* libraryBrowser() const;
     ZeltoAudioPlayerUsecase* audio() const;
     ZeltoPlaylistImpl* playlist() const;
     GDriveListing* drive() const;

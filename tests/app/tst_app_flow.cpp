@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -376,6 +377,29 @@ private Q_SLOTS:
             m_run->notices().contains(title + QStringLiteral(" download complete")), kWait);
         QVERIFY(m_run->notices().contains(title + QStringLiteral(" download started")));
         QCOMPARE(QFileInfo(file).size(), WavFixture::tone(60s).size());
+    }
+
+    // The finished download is in the library a moment later, and plays from there as a file.
+    void theLibraryShowsTheDownloadAndPlaysIt() {
+        const QString title = desktopBarTitle();
+        m_ui->click(shown(QStringLiteral("navItem_library")));
+        QVERIFY(shown(QStringLiteral("libraryPage")));
+        const auto rowOf = [this, &title]() -> QQuickItem* {
+            for (QQuickItem* row : m_ui->findAll(QStringLiteral("libraryRow")))
+                if (row->property("title").toString() == title)
+                    return row;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rowOf() != nullptr, kWait);
+        QSignalSpy announced(m_container->audioPlayer(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        m_ui->click(rowOf());
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, kWait);
+        const auto played = announced.first().first().value<ZeltoMusicMetaDataModel>();
+        QCOMPARE(played.title(), title);
+        QCOMPARE(toString(played.source()), toString(ZeltoMusicSource::local));
+        QCOMPARE(played.playableUrl(),
+                 m_downloads + QLatin1Char('/') + title + QStringLiteral(".mp3"));
+        expectRisingPosition();
     }
 
     void cloudListsTheDriveFolderAndPlaysAnItem() {

@@ -1,12 +1,7 @@
-#include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
 #include "support/playback/fake_track_source.h"
-#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
-#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
-#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
-#include "zelto_player/core/notifications/zelto_snackbar.h"
+#include "support/playback/player_stack.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -50,12 +45,7 @@ private:
     LoopbackHttpServer m_server;
     ZeltoTrackList m_tracks;
     QString m_longFile;
-    std::unique_ptr<MpvAudioEngine> m_engine;
-    std::unique_ptr<ZeltoAudioPlayerUsecaseImpl> m_audio;
-    std::unique_ptr<ZeltoPlaylistImpl> m_queue;
-    std::unique_ptr<ZeltoSidePlayerCubit> m_side;
-    std::unique_ptr<ZeltoSnackbar> m_snackbar;
-    std::unique_ptr<ZeltoPlayerCubit> m_player;
+    std::unique_ptr<PlayerStack> m_stack;
 
     ZeltoMusicMetaDataModel track(const QString& title, const QString& file,
                                   const QString& cover = QStringLiteral("/cover.png"),
@@ -66,13 +56,13 @@ private:
 
     // Plays through the controller and waits for its published state.
     bool playAndWait(const ZeltoMusicMetaDataModel& track) {
-        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
-        m_player->play(track);
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
+        m_stack->player.play(track);
         return states.wait(5000);
     }
 
     ZeltoMusicMetaDataModel nextAnnounced(std::function<void()> action, bool* announced) {
-        QSignalSpy spy(m_audio.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QSignalSpy spy(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);
         action();
         *announced = arrived(spy, 1000);
         return *announced ? spy.first().first().value<ZeltoMusicMetaDataModel>()
@@ -103,85 +93,77 @@ private Q_SLOTS:
     }
 
     void init() {
-        m_player.reset();
-        m_side.reset();
-        m_audio.reset();
-        m_engine =
-            std::make_unique<MpvAudioEngine>(MpvAudioEngine::Options{.nullAudioOutput = true});
-        m_audio = std::make_unique<ZeltoAudioPlayerUsecaseImpl>(*m_engine);
+        m_stack.reset();
+        m_stack = std::make_unique<PlayerStack>();
         auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
         for (const QString& file : {m_tracks[0].playableUrl(), m_tracks[1].playableUrl(),
                                     m_tracks[2].playableUrl(), m_longFile})
             files->media.insert(file, MediaRequest{QUrl::fromLocalFile(file), {}});
-        m_audio->addSource(files);
-        m_queue = std::make_unique<ZeltoPlaylistImpl>();
-        m_side = std::make_unique<ZeltoSidePlayerCubit>(*m_queue);
-        m_snackbar = std::make_unique<ZeltoSnackbar>();
-        m_player = std::make_unique<ZeltoPlayerCubit>(*m_audio, *m_queue, *m_side, *m_snackbar);
+        m_stack->audio.addSource(files);
     }
 
     void playPublishesTrackColourAndQueue() {
-        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerInitial"));
-        QVERIFY(!m_player->track().isValid());
-        m_queue->createPlaylist(m_tracks);
+        QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerInitial"));
+        QVERIFY(!m_stack->player.track().isValid());
+        m_stack->queue.createPlaylist(m_tracks);
         QVERIFY(playAndWait(m_tracks[1]));
-        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
-        QVERIFY(m_player->isPlaying());
-        QCOMPARE(m_player->track().value<ZeltoMusicMetaDataModel>(), m_tracks[1]);
-        QCOMPARE(m_player->colors().size(), 1);
-        const QColor colour = m_player->colors().first().value<QColor>();
+        QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+        QVERIFY(m_stack->player.isPlaying());
+        QCOMPARE(m_stack->player.track().value<ZeltoMusicMetaDataModel>(), m_tracks[1]);
+        QCOMPARE(m_stack->player.colors().size(), 1);
+        const QColor colour = m_stack->player.colors().first().value<QColor>();
         QVERIFY2(qAbs(colour.blue() - coverBlue.blue()) < 10, qPrintable(colour.name()));
-        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
+        QCOMPARE(m_stack->side.stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
         // Next and previous walk on from the played track's place in the queue.
-        QCOMPARE(m_player->currentIndex(), m_queue->getPlaylist().indexOf(m_tracks[1]));
+        QCOMPARE(m_stack->player.currentIndex(), m_stack->queue.getPlaylist().indexOf(m_tracks[1]));
     }
 
     void sameTrackTwicePublishesOnce() {
         QVERIFY(playAndWait(m_tracks[0]));
-        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
         bool announced = false;
-        nextAnnounced([&] { m_player->play(m_tracks[0]); }, &announced);
+        nextAnnounced([&] { m_stack->player.play(m_tracks[0]); }, &announced);
         QVERIFY(announced); // playback restarted
         QTest::qWait(300);
         QCOMPARE(states.size(), 0);
     }
 
     void nextWrapsAndPreviousStopsAtFirst() {
-        m_player->setAudioOnComplete(ZeltoAudioOnComplete::stop); // no automatic next
-        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::stop); // no automatic next
+        const ZeltoTrackList& queue = m_stack->queue.createPlaylist(m_tracks);
         bool announced = false;
         for (int expected : {1, 2, 0}) {
-            const auto played = nextAnnounced([&] { m_player->playNext(); }, &announced);
+            const auto played = nextAnnounced([&] { m_stack->player.playNext(); }, &announced);
             QVERIFY(announced);
-            QCOMPARE(m_player->currentIndex(), expected);
+            QCOMPARE(m_stack->player.currentIndex(), expected);
             QCOMPARE(played, queue[expected]);
         }
-        nextAnnounced([&] { m_player->playPrevious(); }, &announced);
+        nextAnnounced([&] { m_stack->player.playPrevious(); }, &announced);
         QVERIFY(!announced);
-        QCOMPARE(m_player->currentIndex(), 0);
+        QCOMPARE(m_stack->player.currentIndex(), 0);
     }
 
     void emptyQueueDoesNothing() {
         bool announced = false;
-        nextAnnounced([&] { m_player->playNext(); }, &announced);
+        nextAnnounced([&] { m_stack->player.playNext(); }, &announced);
         QVERIFY(!announced);
-        QCOMPARE(m_player->currentIndex(), 0);
-        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerInitial"));
+        QCOMPARE(m_stack->player.currentIndex(), 0);
+        QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerInitial"));
     }
 
     void loopOrShuffleToggles() {
-        QSignalSpy loopChanges(m_player.get(), &ZeltoPlayerCubit::isLoopChanged);
-        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
-        QVERIFY(!m_player->isLoop());
-        m_player->loopOrShuffle();
-        QVERIFY(m_player->isLoop());
-        QVERIFY(m_player->audioOnComplete() == ZeltoAudioOnComplete::loop);
-        m_player->loopOrShuffle();
-        QVERIFY(!m_player->isLoop());
-        QVERIFY(m_player->audioOnComplete() == ZeltoAudioOnComplete::shuffle);
-        m_player->setAudioOnComplete(ZeltoAudioOnComplete::stop);
-        m_player->loopOrShuffle();
-        QVERIFY(m_player->isLoop());
+        QSignalSpy loopChanges(&m_stack->player, &ZeltoPlayerCubit::isLoopChanged);
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
+        QVERIFY(!m_stack->player.isLoop());
+        m_stack->player.loopOrShuffle();
+        QVERIFY(m_stack->player.isLoop());
+        QVERIFY(m_stack->player.audioOnComplete() == ZeltoAudioOnComplete::loop);
+        m_stack->player.loopOrShuffle();
+        QVERIFY(!m_stack->player.isLoop());
+        QVERIFY(m_stack->player.audioOnComplete() == ZeltoAudioOnComplete::shuffle);
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::stop);
+        m_stack->player.loopOrShuffle();
+        QVERIFY(m_stack->player.isLoop());
         QCOMPARE(loopChanges.size(), 3);
         QCOMPARE(states.size(), 0);
     }
@@ -197,46 +179,46 @@ private Q_SLOTS:
     void endOfTrackModes() {
         QFETCH(int, mode);
         QFETCH(int, expectedIndex);
-        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
-        m_player->setAudioOnComplete(ZeltoAudioOnComplete(mode));
+        const ZeltoTrackList& queue = m_stack->queue.createPlaylist(m_tracks);
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete(mode));
         QVERIFY(playAndWait(queue[0]));
-        QSignalSpy announced(m_audio.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
-        QSignalSpy ended(m_audio.get(), &ZeltoAudioPlayerUsecase::onPlayerComplete);
+        QSignalSpy announced(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);
+        QSignalSpy ended(&m_stack->audio, &ZeltoAudioPlayerUsecase::onPlayerComplete);
         QVERIFY(ended.wait(3000));
         if (expectedIndex < 0) {
             QTest::qWait(300);
             QCOMPARE(announced.size(), 0);
-            QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::stopped));
-            QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+            QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::stopped));
+            QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 2000);
         QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), queue[expectedIndex]);
-        QCOMPARE(m_player->currentIndex(), expectedIndex);
+        QCOMPARE(m_stack->player.currentIndex(), expectedIndex);
     }
 
     void pauseAndResumePublish() {
         QVERIFY(playAndWait(track(QStringLiteral("long"), m_longFile)));
-        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
-        m_player->pauseOrResume();
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
+        m_stack->player.pauseOrResume();
         QVERIFY(states.wait(3000));
-        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPausedState"));
-        QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::paused));
-        QCOMPARE(m_player->colors().size(), 1);
-        m_player->pauseOrResume();
+        QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerPausedState"));
+        QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::paused));
+        QCOMPARE(m_stack->player.colors().size(), 1);
+        m_stack->player.pauseOrResume();
         QVERIFY(states.wait(3000));
-        QCOMPARE(m_player->stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+        QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
     }
 
     // What the engine did last is what the screens show, whichever cover arrives first.
     void pauseDuringSlowCoverWins() {
         QStringList published;
-        connect(m_player.get(), &CubitBase::stateChanged, this,
-                [&] { published << m_player->stateName(); });
-        m_player->play(
+        connect(&m_stack->player, &CubitBase::stateChanged, this,
+                [&] { published << m_stack->player.stateName(); });
+        m_stack->player.play(
             track(QStringLiteral("late cover"), m_longFile, QStringLiteral("/slow.png")));
-        QCOMPARE(toString(m_audio->playerState()), toString(ZeltoPlayerState::playing));
-        m_player->pauseOrResume();
+        QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::playing));
+        m_stack->player.pauseOrResume();
         QTRY_COMPARE_WITH_TIMEOUT(published.size(), 1, 3000);
         QTest::qWait(400);
         QCOMPARE(published, QStringList{QStringLiteral("ZeltoPlayerPausedState")});
@@ -247,41 +229,41 @@ private Q_SLOTS:
         const auto broken =
             track(QStringLiteral("broken"), QStringLiteral("https://www.youtube.com/watch?v=none"),
                   QStringLiteral("/cover.png"), ZeltoMusicSource::youtube);
-        QSignalSpy notices(m_snackbar.get(), &ZeltoSnackbar::currentChanged);
-        QSignalSpy states(m_player.get(), &CubitBase::stateChanged);
-        m_player->play(broken);
+        QSignalSpy notices(&m_stack->snackbar, &ZeltoSnackbar::currentChanged);
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
+        m_stack->player.play(broken);
         QVERIFY(arrived(notices, 2000));
-        QCOMPARE(m_snackbar->kind(), QStringLiteral("failure"));
-        QCOMPARE(m_snackbar->message(), QStringLiteral("unable to play music: broken"));
+        QCOMPARE(m_stack->snackbar.kind(), QStringLiteral("failure"));
+        QCOMPARE(m_stack->snackbar.message(), QStringLiteral("unable to play music: broken"));
         QTest::qWait(200);
         QCOMPARE(states.size(), 0);
-        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
+        QCOMPARE(m_stack->side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
     }
 
     // A cover that cannot be had leaves the colours empty; the track is still published.
     void missingCoverGivesNoColour() {
-        m_queue->createPlaylist(m_tracks);
+        m_stack->queue.createPlaylist(m_tracks);
         QVERIFY(
             playAndWait(track(QStringLiteral("bare"), m_longFile, QStringLiteral("/none.png"))));
-        QVERIFY(m_player->isPlaying());
-        QVERIFY(m_player->colors().isEmpty());
-        QCOMPARE(m_side->stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
+        QVERIFY(m_stack->player.isPlaying());
+        QVERIFY(m_stack->player.colors().isEmpty());
+        QCOMPARE(m_stack->side.stateName(), QStringLiteral("ZeltoPlayListLoadSuccessState"));
     }
 
     // The highlighted position follows the playing track when rows move.
     void currentIndexFollowsPlayingTrack() {
-        const ZeltoTrackList& queue = m_queue->createPlaylist(m_tracks);
+        const ZeltoTrackList& queue = m_stack->queue.createPlaylist(m_tracks);
         bool announced = false;
-        const auto playing = nextAnnounced([&] { m_player->playNext(); }, &announced);
+        const auto playing = nextAnnounced([&] { m_stack->player.playNext(); }, &announced);
         QVERIFY(announced);
-        QCOMPARE(m_player->currentIndex(), 1);
-        QSignalSpy moved(m_player.get(), &ZeltoPlayerCubit::currentIndexChanged);
-        QVERIFY(m_queue->moveTrack(1, 3));
+        QCOMPARE(m_stack->player.currentIndex(), 1);
+        QSignalSpy moved(&m_stack->player, &ZeltoPlayerCubit::currentIndexChanged);
+        QVERIFY(m_stack->queue.moveTrack(1, 3));
         QCOMPARE(queue[2], playing);
-        QCOMPARE(m_player->currentIndex(), 2);
+        QCOMPARE(m_stack->player.currentIndex(), 2);
         QCOMPARE(moved.size(), 1);
-        QVERIFY(m_queue->moveTrack(2, 0));
-        QCOMPARE(m_player->currentIndex(), 0);
+        QVERIFY(m_stack->queue.moveTrack(2, 0));
+        QCOMPARE(m_stack->player.currentIndex(), 0);
     }
 };
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "zelto_player/core/audio_player/data/models/track_list_model.h"
+
+#include <QObject>
+
+class LibraryScanner;
+class LibraryTracks;
+class ZeltoPlayerCubit;
+class ZeltoPlaylist;
+
+// The library page's view of the local tracks: every track, or those the search text finds in
+// their title, artist or album (ignoring case and accents); the progress of a running scan; and
+// playing a track with the shown list as the queue.
+class LibraryBrowser : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel* tracks READ tracks CONSTANT)
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    // Tracks in the library, found or not.
+    Q_PROPERTY(int libraryCount READ libraryCount NOTIFY libraryChanged)
+    Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
+    Q_PROPERTY(int filesSeen READ filesSeen NOTIFY scanningChanged)
+    // The music folders the last scan could not read, one line each.
+    Q_PROPERTY(QString unreadableFolders READ unreadableFolders NOTIFY libraryChanged)
+
+public:
+    // scanner and tracks are null when the library database could not be opened.
+    LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, ZeltoPlaylist& queue,
+                   ZeltoPlayerCubit& player, QString defaultAlbumArtUrl, QObject* parent = nullptr);
+
+    TrackListModel* tracks() const { return m_shown; }
+    QString query() const { return m_query; }
+    void setQuery(const QString& query);
+    int libraryCount() const { return int(m_all.size()); }
+    bool scanning() const;
+    int filesSeen() const;
+    QString unreadableFolders() const { return m_unreadable.join(u'\n'); }
+
+    // Reads the tracks anew from the library.
+    void reload();
+    // Plays the shown track at `row`; the shown tracks join the queue.
+    Q_INVOKABLE void play(int row);
+
+Q_SIGNALS:
+    void queryChanged();
+    void libraryChanged();
+    void scanningChanged();
+
+private:
+    struct Entry {
+        ZeltoMusicMetaDataModel track;
+        QString searchText; // title, artist and album, folded
+        QString sortKey;    // the title, folded: "Été" sorts among the "e"s in every locale
+    };
+    void showFound();
+
+    LibraryTracks* m_libraryTracks;
+    LibraryScanner* m_scanner;
+    ZeltoPlaylist& m_queue;
+    ZeltoPlayerCubit& m_player;
+    QString m_defaultAlbumArtUrl;
+    QList<Entry> m_all;
+    QString m_query;
+    QStringList m_unreadable;
+    TrackListModel* m_shown;
+};

@@ -1,0 +1,115 @@
+#include "support/audio_files/audio_file_writer.h"
+#include "support/playback/player_stack.h"
+#include "support/qcoro_test.h"
+#include "zelto_player/features/library/data/library_database.h"
+#include "zelto_player/features/library/data/library_scanner.h"
+#include "zelto_player/features/library/data/library_tracks.h"
+#include "zelto_player/features/library/data/local_file_source.h"
+#include "zelto_player/features/library/presentation/library_browser.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QStringList shownTitles(const TrackListModel& model) {
+    QStringList titles;
+    for (const ZeltoMusicMetaDataModel& track : model.tracks())
+        titles << track.title();
+    return titles;
+}
+} // namespace
+
+// The library page's tracks over a real scan, and a tap that plays through the real player.
+class TestLibraryBrowser : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<LibraryDatabase> m_database;
+    std::unique_ptr<LibraryTracks> m_tracks;
+    std::unique_ptr<LibraryScanner> m_scanner;
+    std::unique_ptr<PlayerStack> m_stack;
+    std::unique_ptr<LibraryBrowser> m_browser;
+
+    bool write(const QString& name, const QString& title, const QString& artist) {
+        return writeAudioFile(
+                   m_dir.filePath(QStringLiteral("music/") + name),
+                   {{{QStringLiteral("title"), title}, {QStringLiteral("artist"), artist}}})
+            .isEmpty();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(
+            write(QStringLiteral("a.mp3"), QStringLiteral("Été indien"), QStringLiteral("Joe")));
+        QVERIFY(write(QStringLiteral("b.ogg"), QStringLiteral("Autumn"), QStringLiteral("Band B")));
+        QVERIFY(
+            write(QStringLiteral("c.flac"), QStringLiteral("Summer rain"), QStringLiteral("Joe")));
+        auto database = LibraryDatabase::open(m_dir.filePath(QStringLiteral("library.sqlite")));
+        QVERIFY2(database.has_value(), errorText(database).constData());
+        m_database = std::move(*database);
+        m_tracks = std::make_unique<LibraryTracks>(*m_database);
+        m_scanner = std::make_unique<LibraryScanner>(*m_tracks);
+        m_stack = std::make_unique<PlayerStack>();
+        m_stack->audio.addSource(std::make_shared<LocalFileSource>());
+        m_browser =
+            std::make_unique<LibraryBrowser>(m_tracks.get(), m_scanner.get(), m_stack->queue,
+                                             m_stack->player, QStringLiteral("qrc:/cover.svg"));
+    }
+    void cleanupTestCase() {
+        m_browser.reset();
+        m_stack.reset();
+    }
+
+    // A finished scan shows up at once, sorted by title; the search narrows the rows by title,
+    // artist or album, without regard to case or accents, every word counting.
+    void aScanShowsUpAndTheSearchNarrowsIt() {
+        QAbstractItemModelTester tester(m_browser->tracks(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(m_browser->libraryCount(), 0);
+        QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
+        m_scanner->scan({m_dir.filePath(QStringLiteral("music"))});
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->libraryCount(), 3, 20000);
+        QVERIFY(scanning.size() >= 2);
+        QCOMPARE(shownTitles(*m_browser->tracks()),
+                 QStringList({QStringLiteral("Autumn"), QStringLiteral("Été indien"),
+                              QStringLiteral("Summer rain")}));
+        const ZeltoMusicMetaDataModel first = m_browser->tracks()->tracks().first();
+        QCOMPARE(first.composer(), QStringLiteral("Band B"));
+        QCOMPARE(first.format(), QStringLiteral(".ogg"));
+        QCOMPARE(first.albumArtUrl(), QStringLiteral("qrc:/cover.svg"));
+        QVERIFY(first.playableUrl().endsWith(QStringLiteral("/music/b.ogg")));
+
+        const QList<std::pair<QString, QStringList>> searches{
+            {QStringLiteral("ETE"), {QStringLiteral("Été indien")}},
+            {QStringLiteral("joe"), {QStringLiteral("Été indien"), QStringLiteral("Summer rain")}},
+            {QStringLiteral("joe  rain"), {QStringLiteral("Summer rain")}},
+            {QStringLiteral("nothing like it"), {}},
+            {QString(),
+             {QStringLiteral("Autumn"), QStringLiteral("Été indien"),
+              QStringLiteral("Summer rain")}}};
+        for (const auto& [query, expected] : searches) {
+            m_browser->setQuery(query);
+            QCOMPARE(shownTitles(*m_browser->tracks()), expected);
+        }
+    }
+
+    // A tapped row plays, and the rows shown join the queue.
+    void aTappedRowPlaysWithTheShownRowsQueued() {
+        m_browser->setQuery(QStringLiteral("joe"));
+        QSignalSpy announced(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);
+        m_browser->play(1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 5000);
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>().title(),
+                 QStringLiteral("Summer rain"));
+        QCOMPARE(m_stack->queue.getPlaylist().size(), 2);
+        m_browser->play(7); // no such row: nothing happens
+        QTest::qWait(100);
+        QCOMPARE(announced.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLibraryBrowser)
+#include "tst_library_browser.moc"
