@@ -1,6 +1,8 @@
 #include "running_app.h"
 
 #include "platform/audio_engine/wav_fixture.h"
+#include "support/audio_files/audio_file_writer.h"
+#include "support/settings/fake_folder_picker.h"
 #include "support/test_env.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
@@ -33,6 +35,7 @@ class TestAppFirstStart : public QObject {
     std::unique_ptr<YtDlpStandIn> m_ytDlp;
     AppConfig m_config;
     PlatformOverrides m_overrides;
+    std::shared_ptr<FakeFolderPicker> m_picker = std::make_shared<FakeFolderPicker>();
     std::unique_ptr<RunningApp> m_run;
     const QString m_fullName = QStringLiteral("Nova Listener");
     const QString m_email = QStringLiteral("Nova@Example.test");
@@ -116,6 +119,7 @@ private Q_SLOTS:
         m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
         m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
         m_overrides.temporaryDirectory = m_downloads;
+        m_overrides.folderPicker = m_picker;
         restart();
     }
 
@@ -176,6 +180,29 @@ private Q_SLOTS:
     }
 
     // No Google client is configured: the page says what to add, and no browser is opened.
+    // A folder of music is added on the library page; its music is read and plays from there.
+    void aMusicFolderIsAddedAndItsMusicPlays() {
+        const QString music = m_dir.filePath(QStringLiteral("My Music"));
+        QVERIFY(writeAudioFile(music + QStringLiteral("/Band/song one.flac"),
+                               {{{QStringLiteral("title"), QStringLiteral("Song One")},
+                                 {QStringLiteral("artist"), QStringLiteral("Band")}}})
+                    .isEmpty());
+        m_picker->answer = music;
+        ui().click(shown(QStringLiteral("navItem_library")));
+        ui().click(shown(QStringLiteral("addMusicFolder")));
+        const auto songRow = [this]() -> QQuickItem* {
+            for (QQuickItem* row : ui().findAll(QStringLiteral("libraryRow")))
+                if (row->property("title").toString() == QLatin1String("Song One"))
+                    return row;
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(songRow() != nullptr, kWait);
+        QCOMPARE(m_picker->titles.last(), QStringLiteral("choose a folder of music"));
+        ui().click(songRow());
+        QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), QStringLiteral("Song One"), kWait);
+        ui().screenshot(QStringLiteral("app-library"));
+    }
+
     void theCloudPageSaysDriveIsNotSetUp() {
         ui().click(shown(QStringLiteral("navItem_cloud")));
         QQuickItem* message = shown(QStringLiteral("driveMessage"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fake_folder_picker.h"
 #include "fake_g_drive.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
 #include "support/qcoro_test.h"
+#include "support/settings/fake_folder_picker.h"
 #include "support/test_env.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 

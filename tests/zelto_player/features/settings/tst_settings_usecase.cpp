@@ -85,6 +85,34 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(folder).isDir());
     }
 
+    // Music folders are added as chosen (once each, a cancelled choice adds none) and removed,
+    // and the record keeps them.
+    void musicFoldersAreAddedAndRemoved() {
+        SettingsFixture f;
+        QVERIFY(awaitTask(f.settings.init()));
+        const auto folders = [&f] {
+            QStringList list;
+            for (const std::optional<QString>& folder : f.read().librarySettings.musicFolders)
+                list << folder.value_or(QStringLiteral("<absent>"));
+            return list;
+        };
+        f.picker.answer = QStringLiteral("/music/rock/");
+        QVERIFY(awaitTask(f.settings.addMusicFolder()));
+        QVERIFY(awaitTask(f.settings.addMusicFolder()));
+        f.picker.answer = QStringLiteral("/music/jazz");
+        QVERIFY(awaitTask(f.settings.addMusicFolder()));
+        QCOMPARE(folders(),
+                 QStringList({QStringLiteral("/music/rock"), QStringLiteral("/music/jazz")}));
+        QVERIFY(f.stored().value_or(QString()).contains(
+            QStringLiteral(R"("music_folders":["/music/rock","/music/jazz"])")));
+        QCOMPARE(f.picker.titles.last(), QStringLiteral("choose a folder of music"));
+
+        f.picker.answer.reset();
+        QVERIFY(awaitTask(f.settings.addMusicFolder()));
+        QVERIFY(awaitTask(f.settings.removeMusicFolder(QStringLiteral("/music/rock"))));
+        QCOMPARE(folders(), QStringList{QStringLiteral("/music/jazz")});
+    }
+
     void aReadStartedRightAfterAChangeSeesIt() {
         SettingsFixture f;
         QVERIFY(awaitTask(f.settings.init()));

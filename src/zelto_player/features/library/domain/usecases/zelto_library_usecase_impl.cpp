@@ -9,12 +9,17 @@
 using namespace std::chrono_literals;
 
 namespace {
-// The folders the library is made of: the music folders, then the downloads folder.
-QStringList libraryFolders(const ZeltoMusicSettingsModel& settings) {
+QStringList musicFoldersOf(const ZeltoMusicSettingsModel& settings) {
     QStringList folders;
     for (const std::optional<QString>& folder : settings.librarySettings.musicFolders)
         if (folder && !folder->isEmpty() && !folders.contains(*folder))
             folders << *folder;
+    return folders;
+}
+
+// The folders the library is made of: the music folders, then the downloads folder.
+QStringList libraryFolders(const ZeltoMusicSettingsModel& settings) {
+    QStringList folders = musicFoldersOf(settings);
     const QString downloads = settings.cloudSettings.downloadsFolder.value_or(QString());
     if (!downloads.isEmpty() && !folders.contains(downloads))
         folders << downloads;
@@ -57,4 +62,35 @@ QCoro::Task<Outcome<bool>> ZeltoLibraryUsecaseImpl::listenFolderChanges() {
 void ZeltoLibraryUsecaseImpl::scanAgain() {
     if (m_scanner)
         m_scanner->scan(m_folders);
+}
+
+QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::musicFolders() {
+    const auto settings = co_await m_settings.getSettings();
+    if (!settings)
+        co_return std::unexpected(settings.error());
+    co_return musicFoldersOf(*settings);
+}
+
+QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::addMusicFolder() {
+    Outcome<void> added = co_await m_settings.addMusicFolder();
+    co_return co_await rescanAfter(std::move(added));
+}
+
+QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::removeMusicFolder(QString folder) {
+    Outcome<void> removed = co_await m_settings.removeMusicFolder(std::move(folder));
+    co_return co_await rescanAfter(std::move(removed));
+}
+
+QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::rescanAfter(Outcome<void> changed) {
+    if (!changed)
+        co_return std::unexpected(changed.error());
+    const QPointer<ZeltoLibraryUsecaseImpl> self(this);
+    const auto settings = co_await m_settings.getSettings();
+    if (!settings)
+        co_return std::unexpected(settings.error());
+    if (self) {
+        m_folders = libraryFolders(*settings);
+        scanAgain();
+    }
+    co_return musicFoldersOf(*settings);
 }

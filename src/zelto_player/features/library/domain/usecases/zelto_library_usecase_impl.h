@@ -20,9 +20,14 @@ public:
                             QObject* parent = nullptr);
 
     QCoro::Task<Outcome<bool>> listenFolderChanges() override;
+    QCoro::Task<Outcome<QStringList>> musicFolders() override;
+    QCoro::Task<Outcome<QStringList>> addMusicFolder() override;
+    QCoro::Task<Outcome<QStringList>> removeMusicFolder(QString folder) override;
 
 private:
     void scanAgain();
+    // Reads the settings anew, scans the folders they name, and gives the music folders.
+    QCoro::Task<Outcome<QStringList>> rescanAfter(Outcome<void> changed);
 
     ZeltoMusicSettingsUsecase& m_settings;
     LibraryScanner* m_scanner;

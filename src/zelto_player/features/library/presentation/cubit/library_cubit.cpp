@@ -16,3 +16,28 @@ void LibraryCubit::listenFolderChanges() {
                 << "The downloads folder is not watched:" << started.error().message;
     });
 }
+
+void LibraryCubit::readMusicFolders() {
+    showFolders(m_library.musicFolders());
+}
+
+void LibraryCubit::addMusicFolder() {
+    showFolders(m_library.addMusicFolder());
+}
+
+void LibraryCubit::removeMusicFolder(const QString& folder) {
+    showFolders(m_library.removeMusicFolder(folder));
+}
+
+void LibraryCubit::showFolders(QCoro::Task<Outcome<QStringList>> folders) {
+    QCoro::connect(std::move(folders), this, [this](const Outcome<QStringList>& read) {
+        if (!read) {
+            qCWarning(lcLibrary).noquote() << read.error().message;
+            return;
+        }
+        if (*read == m_musicFolders)
+            return;
+        m_musicFolders = *read;
+        Q_EMIT musicFoldersChanged();
+    });
+}

@@ -13,6 +13,8 @@ class ZeltoLibraryUsecase;
 class LibraryCubit : public Cubit<LibraryState> {
     Q_OBJECT
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    // The music folders of the settings (the downloads folder is scanned as well).
+    Q_PROPERTY(QStringList musicFolders READ musicFolders NOTIFY musicFoldersChanged)
 
 public:
     // LibraryInitial.
@@ -25,7 +27,19 @@ public:
 
     // Starts a watch of the downloads folder without waiting for it; a failure is logged.
     Q_INVOKABLE void listenFolderChanges();
+    Q_INVOKABLE void readMusicFolders();
+    // Asks for a folder and adds it to the music folders; the library is scanned again.
+    Q_INVOKABLE void addMusicFolder();
+    Q_INVOKABLE void removeMusicFolder(const QString& folder);
+
+    QStringList musicFolders() const { return m_musicFolders; }
+
+Q_SIGNALS:
+    void musicFoldersChanged();
 
 private:
+    void showFolders(QCoro::Task<Outcome<QStringList>> folders);
+
     ZeltoLibraryUsecase& m_library;
+    QStringList m_musicFolders;
 };

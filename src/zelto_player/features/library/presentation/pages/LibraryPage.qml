@@ -13,6 +13,7 @@ Item {
     readonly property int libraryStatus: Zelto.library.status
 
     onLibraryStatusChanged: console.debug("library status", libraryStatus)
+    Component.onCompleted: Zelto.library.readMusicFolders()
 
     Column {
         id: header
@@ -62,8 +63,38 @@ Item {
             text: root.browser.scanning
                   ? "reading your music: " + root.browser.filesSeen + " files so far"
                   : root.browser.libraryCount === 0
-                    ? "no music yet: the library shows the music files of your downloads folder"
+                    ? "no music yet: add a folder of music below; downloads join the library too"
                     : ""
+        }
+        // The music folders: each can be taken out again, and another added.
+        Flow {
+            width: parent.width
+            spacing: 8
+            Repeater {
+                model: Zelto.library.musicFolders
+                delegate: Row {
+                    required property string modelData
+                    spacing: 4
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: parent.modelData
+                        color: "white"
+                        elide: Text.ElideMiddle
+                    }
+                    ZeltoIconButton {
+                        objectName: "removeMusicFolder"
+                        implicitWidth: 70
+                        label: "remove"
+                        onTapped: Zelto.library.removeMusicFolder(parent.modelData)
+                    }
+                }
+            }
+            ZeltoIconButton {
+                objectName: "addMusicFolder"
+                implicitWidth: 160
+                label: "add a music folder"
+                onTapped: Zelto.library.addMusicFolder()
+            }
         }
         Text {
             objectName: "libraryUnreadable"

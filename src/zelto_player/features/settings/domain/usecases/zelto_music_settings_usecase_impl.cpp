@@ -120,6 +120,27 @@ QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::autoSyncMusicToCloud(b
     co_return changed;
 }
 
+QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::addMusicFolder() {
+    const std::optional<QString> chosen =
+        co_await m_picker.chooseFolder(QStringLiteral("choose a folder of music"));
+    if (!chosen || chosen->isEmpty())
+        co_return Outcome<void>();
+    Edit edit = [folder = QDir::cleanPath(*chosen)](ZeltoMusicSettingsModel& s) {
+        if (!s.librarySettings.musicFolders.contains(folder))
+            s.librarySettings.musicFolders.append(folder);
+    };
+    const auto changed = co_await change(std::move(edit));
+    co_return changed;
+}
+
+QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::removeMusicFolder(QString folder) {
+    Edit edit = [folder = std::move(folder)](ZeltoMusicSettingsModel& s) {
+        s.librarySettings.musicFolders.removeAll(folder);
+    };
+    const auto changed = co_await change(std::move(edit));
+    co_return changed;
+}
+
 QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::change(Edit edit) {
     const SerialGate::Pass pass = co_await m_gate.enter();
     auto settings = co_await readSettings();
