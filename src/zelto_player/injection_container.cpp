@@ -23,6 +23,7 @@
 #include "zelto_player/features/firebase_auth/data/local_account_backend.h"
 #include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
+#include "zelto_player/features/library/data/cover_art.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
@@ -136,6 +137,10 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
         },
         this);
     m_settingsCubit = new SettingsCubit(*m_settings, this);
+    // Covers of library tracks, read small: enough for the colour of the now-playing screen.
+    m_playerCubit->setLocalImages([](const QUrl& address) {
+        return coverArtFor(locationOfCoverAddress(address.toString()), QSize(256, 256));
+    });
     m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playlist,
                                           *m_playerCubit, m_config.defaultAlbumArtUrl, this);
 

@@ -1,5 +1,7 @@
 #include "zelto_application.h"
 
+#include "zelto_player/features/library/presentation/cover_image_provider.h"
+
 #include "app_views.h"
 #include "common/heap_footprint.h"
 #include "common/logging.h"
@@ -46,6 +48,7 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     ZeltoServices::install(&m_container);
     // Qt 6.4 finds the statically linked QML modules only under this import path.
     m_engine.addImportPath(QStringLiteral("qrc:/"));
+    m_engine.addImageProvider(QStringLiteral("cover"), new CoverImageProvider);
     // The engine compiles views on a thread of its own: start on the root while the account is
     // read, and on the gate's page while the window sets up its graphics.
     const QQmlComponent rootAhead(&m_engine, AppViews::root(), QQmlComponent::Asynchronous);

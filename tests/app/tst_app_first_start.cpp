@@ -185,7 +185,8 @@ private Q_SLOTS:
         const QString music = m_dir.filePath(QStringLiteral("My Music"));
         QVERIFY(writeAudioFile(music + QStringLiteral("/Band/song one.flac"),
                                {{{QStringLiteral("title"), QStringLiteral("Song One")},
-                                 {QStringLiteral("artist"), QStringLiteral("Band")}}})
+                                 {QStringLiteral("artist"), QStringLiteral("Band")}},
+                                true})
                     .isEmpty());
         m_picker->answer = music;
         ui().click(shown(QStringLiteral("navItem_library")));
@@ -198,8 +199,14 @@ private Q_SLOTS:
         };
         QTRY_VERIFY_WITH_TIMEOUT(songRow() != nullptr, kWait);
         QCOMPARE(m_picker->titles.last(), QStringLiteral("choose a folder of music"));
+        // Its embedded cover shows in the row and tints the player.
+        QVERIFY(songRow()
+                    ->property("albumArtUrl")
+                    .toString()
+                    .startsWith(QStringLiteral("image://cover/")));
         ui().click(songRow());
         QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), QStringLiteral("Song One"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_run->container().playerCubit()->colors().isEmpty(), kWait);
         ui().screenshot(QStringLiteral("app-library"));
     }
 

@@ -265,6 +265,25 @@ private Q_SLOTS:
         QVERIFY(m_stack->queue.moveTrack(2, 0));
         QCOMPARE(m_stack->player.currentIndex(), 0);
     }
+
+    // A cover of an "image:" address comes from the local images the app registers.
+    void aLocalCoverGivesTheColour() {
+        QStringList asked;
+        m_stack->player.setLocalImages([&asked](const QUrl& address) -> std::optional<QImage> {
+            asked << address.toString();
+            QImage image(32, 32, QImage::Format_RGB32);
+            image.fill(QColor(200, 30, 30));
+            return image;
+        });
+        const QString cover = QStringLiteral("image://cover/%2Fmusic%2Fa.mp3");
+        QVERIFY(playAndWait({QStringLiteral("local cover"), QStringLiteral("someone"), 0,
+                             QStringLiteral(".mp3"), ZeltoMusicSource::local, 1s, m_longFile, cover,
+                             0}));
+        QCOMPARE(asked, QStringList{cover});
+        QCOMPARE(m_stack->player.colors().size(), 1);
+        const QColor colour = m_stack->player.colors().first().value<QColor>();
+        QVERIFY2(colour.red() > 150 && colour.blue() < 80, qPrintable(colour.name()));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZeltoPlayerCubit)

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -102,6 +103,9 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray("not audio at all\n").repeated(40));
         broken.close();
+        QImage folderCover(8, 8, QImage::Format_RGB32);
+        folderCover.fill(Qt::red);
+        QVERIFY(folderCover.save(music(QStringLiteral("Artist B/cover.jpg"))));
         QFile notes(music(QStringLiteral("notes.txt")));
         QVERIFY(notes.open(QIODevice::WriteOnly));
         notes.write("a text file is no track");
@@ -148,6 +152,12 @@ private Q_SLOTS:
             }
             if (track.tags.title == QLatin1String("broken"))
                 QCOMPARE(track.tags.durationMs, 0);
+            // A cover image in the folder is the cover of the tracks right in it.
+            if (track.tags.title == QLatin1String("Three"))
+                QVERIFY(track.tags.hasCover);
+            if (track.tags.title == QLatin1String("Four") ||
+                track.tags.title == QLatin1String("Two"))
+                QVERIFY(!track.tags.hasCover);
         }
         QCOMPARE(m_scanner->filesSeen(), 8);
         QVERIFY(!m_scanner->scanning());

@@ -1,5 +1,7 @@
 #include "music_folder_scan.h"
 
+#include "cover_art.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
@@ -13,12 +15,22 @@ bool isUnder(const QString& path, const QStringList& folders) {
     return false;
 }
 
-ScannedTrack readTrack(const QFileInfo& info) {
+// Whether each folder met so far holds a cover image, so a folder is looked at once per scan.
+using FolderCovers = QHash<QString, bool>;
+
+ScannedTrack readTrack(const QFileInfo& info, FolderCovers& folderCovers) {
     ScannedTrack track{info.absoluteFilePath(),
                        {info.size(), info.lastModified().toMSecsSinceEpoch()},
                        readAudioTags(info.absoluteFilePath()).value_or(AudioTags{})};
     if (track.tags.title.isEmpty())
         track.tags.title = info.completeBaseName();
+    if (!track.tags.hasCover) {
+        const QString folder = info.absolutePath();
+        auto known = folderCovers.constFind(folder);
+        if (known == folderCovers.constEnd())
+            known = folderCovers.insert(folder, folderHasCover(folder));
+        track.tags.hasCover = *known;
+    }
     return track;
 }
 
@@ -36,6 +48,7 @@ MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString
                                  std::atomic<int>* seen) {
     MusicFolderScan scan;
     QSet<QString> met;
+    FolderCovers folderCovers;
     QStringList readable;
     for (const QString& given : folders) {
         const QFileInfo folder(given);
@@ -60,7 +73,7 @@ MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString
                 ++scan.unchanged;
                 continue;
             }
-            scan.changed << readTrack(info);
+            scan.changed << readTrack(info, folderCovers);
         }
     }
     for (auto file = known.constBegin(); file != known.constEnd(); ++file)

@@ -15,7 +15,8 @@ struct KnownFile {
 };
 
 // A music file read anew: its place, size, modification time and tags. A file whose tags cannot
-// be read is still a track, titled after its file name.
+// be read is still a track, titled after its file name; a cover image in its folder counts as
+// its cover.
 struct ScannedTrack {
     QString location;
     KnownFile file;

@@ -3,6 +3,7 @@
 #include "common/logging.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist.h"
+#include "zelto_player/features/library/data/cover_art.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
 
@@ -29,7 +30,7 @@ ZeltoMusicMetaDataModel recordOf(const ScannedTrack& track, const QString& defau
             ZeltoMusicSource::local,
             std::chrono::milliseconds(track.tags.durationMs),
             track.location,
-            defaultAlbumArtUrl,
+            track.tags.hasCover ? coverAddressFor(track.location) : defaultAlbumArtUrl,
             0};
 }
 

@@ -45,6 +45,11 @@ public:
     Q_INVOKABLE void pauseOrResume();
     Q_INVOKABLE void loopOrShuffle();
 
+    // Where covers of "image:" addresses come from, for the colour of the now-playing screen.
+    void setLocalImages(AlbumArtLoader::LocalImages images) {
+        m_artLoader.setLocalImages(std::move(images));
+    }
+
     ZeltoAudioOnComplete audioOnComplete() const { return m_audioOnComplete; }
     void setAudioOnComplete(ZeltoAudioOnComplete mode);
 

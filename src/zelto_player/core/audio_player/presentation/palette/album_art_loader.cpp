@@ -2,9 +2,11 @@
 
 #include "common/logging.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QNetworkReply>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
@@ -17,6 +19,11 @@ QCoro::Task<std::optional<QImage>> AlbumArtLoader::load(QString address) {
     if (!url.isValid() || url.scheme().isEmpty()) {
         qCInfo(lcPlayback) << "cover address is not usable";
         co_return std::nullopt;
+    }
+    if (url.scheme() == QLatin1String("image")) {
+        if (!m_localImages)
+            co_return std::nullopt;
+        co_return co_await QtConcurrent::run(m_localImages, url);
     }
     std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(url)));
     QTimer::singleShot(m_limit, reply.get(), &QNetworkReply::abort);

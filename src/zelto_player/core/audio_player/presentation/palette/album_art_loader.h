@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // Loads a cover image from its address (network, resource or file), giving up after a time limit.
@@ -20,7 +21,12 @@ public:
     // The decoded image, or nothing when it cannot be had in time or is not an image.
     QCoro::Task<std::optional<QImage>> load(QString address);
 
+    // Reads the images of "image:" addresses (the views' image providers), on a worker thread.
+    using LocalImages = std::function<std::optional<QImage>(const QUrl& address)>;
+    void setLocalImages(LocalImages images) { m_localImages = std::move(images); }
+
 private:
+    LocalImages m_localImages;
     QNetworkAccessManager m_network;
     std::chrono::milliseconds m_limit;
 };
