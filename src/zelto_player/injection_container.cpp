@@ -139,7 +139,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_settingsCubit = new SettingsCubit(*m_settings, this);
     // Covers of library tracks, read small: enough for the colour of the now-playing screen.
     m_playerCubit->setLocalImages([](const QUrl& address) {
-        return coverArtFor(locationOfCoverAddress(address.toString()), QSize(256, 256));
+        return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
+                           QSize(256, 256));
     });
     m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playlist,
                                           *m_playerCubit, m_config.defaultAlbumArtUrl, this);
@@ -149,7 +150,11 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_messaging = std::make_unique<DesktopMessagingClient>();
 }
 
-InjectionContainer::~InjectionContainer() = default;
+// The library's views go before the store and database they read, which are members.
+InjectionContainer::~InjectionContainer() {
+    delete m_libraryBrowser;
+    delete m_libraryScanner;
+}
 
 void InjectionContainer::openLibrary(const QString& file) {
     Outcome<std::unique_ptr<LibraryDatabase>> database = LibraryDatabase::open(file);

@@ -179,7 +179,6 @@ private Q_SLOTS:
         QVERIFY(!ui().find(QStringLiteral("settingsPage")));
     }
 
-    // No Google client is configured: the page says what to add, and no browser is opened.
     // A folder of music is added on the library page; its music is read and plays from there.
     void aMusicFolderIsAddedAndItsMusicPlays() {
         const QString music = m_dir.filePath(QStringLiteral("My Music"));
@@ -210,6 +209,7 @@ private Q_SLOTS:
         ui().screenshot(QStringLiteral("app-library"));
     }
 
+    // No Google client is configured: the page says what to add, and no browser is opened.
     void theCloudPageSaysDriveIsNotSetUp() {
         ui().click(shown(QStringLiteral("navItem_cloud")));
         QQuickItem* message = shown(QStringLiteral("driveMessage"));

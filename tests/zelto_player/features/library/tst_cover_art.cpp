@@ -58,6 +58,11 @@ private Q_SLOTS:
         QVERIFY(address.startsWith(QStringLiteral("image://cover/")));
         QCOMPARE(QUrl(address).host(), QStringLiteral("cover"));
         QCOMPARE(locationOfCoverAddress(address), odd);
+        // As views hand it to the provider: the address's path, some characters decoded.
+        const QString id =
+            QUrl(address).toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).mid(1);
+        QCOMPARE(locationOfCoverId(id), odd);
+        QCOMPARE(locationOfCoverAddress(QUrl(address).toString(QUrl::FullyEncoded)), odd);
         QCOMPARE(locationOfCoverAddress(QStringLiteral("https://example.com/x.jpg")), QString());
     }
 

@@ -57,22 +57,22 @@ private Q_SLOTS:
         m_browser =
             std::make_unique<LibraryBrowser>(m_tracks.get(), m_scanner.get(), m_stack->queue,
                                              m_stack->player, QStringLiteral("qrc:/cover.svg"));
+        QCOMPARE(m_browser->libraryCount(), 0);
+        QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
+        m_scanner->scan({m_dir.filePath(QStringLiteral("music"))});
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->libraryCount(), 3, 20000);
+        QVERIFY(scanning.size() >= 2);
     }
     void cleanupTestCase() {
         m_browser.reset();
         m_stack.reset();
     }
 
-    // A finished scan shows up at once, sorted by title; the search narrows the rows by title,
+    // The scanned tracks show, sorted by title; the search narrows the rows by title,
     // artist or album, without regard to case or accents, every word counting.
     void aScanShowsUpAndTheSearchNarrowsIt() {
         QAbstractItemModelTester tester(m_browser->tracks(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(m_browser->libraryCount(), 0);
-        QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
-        m_scanner->scan({m_dir.filePath(QStringLiteral("music"))});
-        QTRY_COMPARE_WITH_TIMEOUT(m_browser->libraryCount(), 3, 20000);
-        QVERIFY(scanning.size() >= 2);
         QCOMPARE(shownTitles(*m_browser->tracks()),
                  QStringList({QStringLiteral("Autumn"), QStringLiteral("Été indien"),
                               QStringLiteral("Summer rain")}));

@@ -60,6 +60,8 @@ class TestLibraryScan : public QObject {
                               (name.isEmpty() ? QString() : u'/' + name));
     }
 
+    QString unplugged() const { return downloads() + QStringLiteral("-unplugged"); }
+
     bool write(const QString& path, const AudioFileSpec& spec) {
         const QString complaint = writeAudioFile(path, spec);
         if (!complaint.isEmpty())
@@ -119,8 +121,10 @@ private Q_SLOTS:
         m_tracks = std::make_unique<LibraryTracks>(*m_database);
         m_scanner = std::make_unique<LibraryScanner>(*m_tracks);
     }
-    // Each case starts from an empty library.
+    // Each case starts from an empty library and the fixture's folders.
     void cleanup() {
+        if (QFileInfo::exists(unplugged()))
+            QVERIFY(QDir().rename(unplugged(), downloads()));
         m_scanner.reset();
         m_tracks.reset();
         m_database.reset();
@@ -197,10 +201,10 @@ private Q_SLOTS:
     // comes back (an unplugged disk); a folder no longer listed loses its tracks.
     void anUnreadableFolderIsReportedAndKeepsItsTracks() {
         scanAndWait({music(), downloads()});
-        const QString gone = downloads() + QStringLiteral("-unplugged");
-        QVERIFY(QDir().rename(downloads(), gone));
-        const MusicFolderScan scan = scanAndWait({music(), downloads()});
-        QVERIFY(QDir().rename(gone, downloads()));
+        QVERIFY(QDir().rename(downloads(), unplugged()));
+        // Named with a trailing slash: the folder is known all the same.
+        const MusicFolderScan scan = scanAndWait({music(), downloads() + u'/'});
+        QVERIFY(QDir().rename(unplugged(), downloads()));
         QCOMPARE(scan.unreadableFolders, QStringList{downloads()});
         QVERIFY(scan.removed.isEmpty());
         QVERIFY(titlesOf(stored()).contains(QStringLiteral("Downloaded")));
@@ -218,8 +222,7 @@ private Q_SLOTS:
         m_scanner->scan({music(), downloads()});
         m_scanner->scan({downloads()});
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
-        QTest::qWait(300);
-        QCOMPARE(finished.size(), 2);
+        QVERIFY(!m_scanner->scanning()); // no third scan follows
         QCOMPARE(titlesOf(stored()), QStringList{QStringLiteral("Downloaded")});
     }
 };

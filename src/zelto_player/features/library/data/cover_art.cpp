@@ -28,6 +28,8 @@ std::optional<QString> folderCoverIn(const QString& folder) {
 } // namespace
 
 std::optional<QImage> coverArtFor(const QString& location, QSize maxSize) {
+    if (location.isEmpty())
+        return std::nullopt;
     QImage image;
     if (const std::optional<QByteArray> embedded = readEmbeddedCover(location))
         image = QImage::fromData(*embedded);
@@ -52,5 +54,9 @@ QString coverAddressFor(const QString& location) {
 QString locationOfCoverAddress(const QString& address) {
     if (!address.startsWith(coverScheme))
         return {};
-    return QUrl::fromPercentEncoding(address.mid(coverScheme.size()).toLatin1());
+    return locationOfCoverId(address.mid(coverScheme.size()));
+}
+
+QString locationOfCoverId(const QString& id) {
+    return QUrl::fromPercentEncoding(id.toUtf8());
 }

@@ -16,5 +16,9 @@ bool folderHasCover(const QString& folder);
 
 // The address under which views ask the cover image provider ("cover") for a file's cover.
 QString coverAddressFor(const QString& location);
-// The file an address of coverAddressFor names; empty for any other address.
+// The file an address of coverAddressFor names, given in its fully encoded form; empty for any
+// other address.
 QString locationOfCoverAddress(const QString& address);
+// The file an image id names: the id is the address without "image://cover/", as views hand it
+// to the provider, with some characters decoded.
+QString locationOfCoverId(const QString& id);

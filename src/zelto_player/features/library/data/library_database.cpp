@@ -51,8 +51,11 @@ Outcome<void> migrate(QSqlDatabase& database, int from) {
         database.rollback();
         return std::unexpected(set.error());
     }
-    if (!database.commit())
-        return platformError(database.lastError().text());
+    if (!database.commit()) {
+        const QString why = database.lastError().text();
+        database.rollback();
+        return platformError(why);
+    }
     return {};
 }
 
@@ -65,9 +68,17 @@ std::pair<Opened, QString> openAndMigrate(const QString& name, const QString& pa
     database.setDatabaseName(path);
     if (!database.open())
         return {Opened::refused, database.lastError().text()};
-    const Outcome<QString> check = runText(database, QStringLiteral("PRAGMA quick_check"));
-    if (!check || *check != QLatin1String("ok"))
-        return {Opened::broken, check ? *check : check.error().message};
+    QSqlQuery check(database);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check"))) {
+        // Only SQLite's "not a database" (26) and "corrupt" (11) mean the file is broken; a busy
+        // or unreadable file is left as it is.
+        const QString code = check.lastError().nativeErrorCode();
+        const bool broken = code == QLatin1String("26") || code == QLatin1String("11");
+        return {broken ? Opened::broken : Opened::refused, check.lastError().text()};
+    }
+    if (!check.next() || check.value(0).toString() != QLatin1String("ok"))
+        return {Opened::broken, check.value(0).toString()};
+    check.finish(); // an open read would keep the journal mode from changing
     const Outcome<QString> version = runText(database, QStringLiteral("PRAGMA user_version"));
     if (!version)
         return {Opened::broken, version.error().message};

@@ -32,12 +32,14 @@ void LibraryScanner::start() {
         return;
     }
     m_scanning = true;
-    m_seen = std::make_shared<std::atomic<int>>(0);
+    m_progressOfWalk = std::make_shared<ScanProgress>();
+    m_filesSeen = 0;
     m_progress.start();
+    Q_EMIT filesSeenChanged();
     Q_EMIT scanningChanged();
     QFuture<MusicFolderScan> walk =
-        QtConcurrent::run([folders = m_folders, known = *known, seen = m_seen] {
-            return scanMusicFolders(folders, known, seen.get());
+        QtConcurrent::run([folders = m_folders, known = *known, progress = m_progressOfWalk] {
+            return scanMusicFolders(folders, known, progress.get());
         });
     // The watcher dies with this scanner, and with it the hand-over of a walk still running.
     auto* watcher = new QFutureWatcher<MusicFolderScan>(this);
@@ -63,8 +65,13 @@ void LibraryScanner::store(const MusicFolderScan& scan) {
         start();
 }
 
+LibraryScanner::~LibraryScanner() {
+    if (m_progressOfWalk)
+        m_progressOfWalk->cancelled = true;
+}
+
 void LibraryScanner::publishProgress() {
-    const int seen = m_seen ? m_seen->load(std::memory_order_relaxed) : 0;
+    const int seen = m_progressOfWalk ? m_progressOfWalk->seen.load(std::memory_order_relaxed) : 0;
     if (seen == m_filesSeen)
         return;
     m_filesSeen = seen;

@@ -20,6 +20,8 @@ class LibraryScanner : public QObject {
 
 public:
     explicit LibraryScanner(LibraryTracks& tracks, QObject* parent = nullptr);
+    // Stops a walk still running, so quitting never waits for a whole library to be read.
+    ~LibraryScanner() override;
 
     void scan(QStringList folders);
 
@@ -42,8 +44,9 @@ private:
     QStringList m_folders;
     bool m_scanning = false;
     bool m_again = false;
-    // Counted by the worker, read here by the progress timer.
-    std::shared_ptr<std::atomic<int>> m_seen;
+    // Shared with the worker: its count, read here by the progress timer, and the stop asked
+    // for when this scanner goes.
+    std::shared_ptr<ScanProgress> m_progressOfWalk;
     int m_filesSeen = 0;
     QTimer m_progress;
 };

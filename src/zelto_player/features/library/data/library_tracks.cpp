@@ -91,8 +91,11 @@ Outcome<void> LibraryTracks::apply(const MusicFolderScan& scan) {
         database.rollback();
         return done;
     }
-    if (!database.commit())
-        return platformError(database.lastError().text());
+    if (!database.commit()) {
+        const QString why = database.lastError().text();
+        database.rollback();
+        return platformError(why);
+    }
     return {};
 }
 

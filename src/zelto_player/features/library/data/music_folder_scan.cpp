@@ -45,28 +45,35 @@ bool isMusicFile(const QString& path) {
 }
 
 MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
-                                 std::atomic<int>* seen) {
+                                 ScanProgress* progress) {
     MusicFolderScan scan;
     QSet<QString> met;
     FolderCovers folderCovers;
-    QStringList readable;
     for (const QString& given : folders) {
         const QFileInfo folder(given);
+        const QString root = QDir::cleanPath(folder.absoluteFilePath());
         if (!folder.isDir() || !folder.isReadable()) {
-            scan.unreadableFolders << given;
+            scan.unreadableFolders << root;
             continue;
         }
-        readable << folder.absoluteFilePath();
-        QDirIterator files(folder.absoluteFilePath(), QDir::Files | QDir::Readable,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            files.next();
-            const QFileInfo info = files.fileInfo();
+        QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            if (progress && progress->cancelled.load(std::memory_order_relaxed))
+                return {};
+            entries.next();
+            const QFileInfo info = entries.fileInfo();
+            if (info.isDir()) {
+                // Its files are out of reach: reported, and its tracks kept.
+                if (!info.isReadable() || !info.isExecutable())
+                    scan.unreadableFolders << info.absoluteFilePath();
+                continue;
+            }
             if (!isMusicFile(info.fileName()) || met.contains(info.absoluteFilePath()))
                 continue; // a folder listed twice, or inside another listed one
             met.insert(info.absoluteFilePath());
-            if (seen)
-                seen->fetch_add(1, std::memory_order_relaxed);
+            if (progress)
+                progress->seen.fetch_add(1, std::memory_order_relaxed);
             const auto before = known.constFind(info.absoluteFilePath());
             if (before != known.constEnd() &&
                 *before == KnownFile{info.size(), info.lastModified().toMSecsSinceEpoch()}) {

@@ -35,8 +35,15 @@ struct MusicFolderScan {
 // Whether the library plays a file of this name (by its extension).
 bool isMusicFile(const QString& path);
 
+// What a worker and the scan's owner share: the count of music files met so far (for a progress
+// display), and the owner's wish to stop.
+struct ScanProgress {
+    std::atomic<int> seen{0};
+    std::atomic<bool> cancelled{false};
+};
+
 // Walks the folders and their sub-folders (not following links to folders) and reads the tags of
-// every music file that is new or changed. Runs on any thread; `seen` counts the music files met
-// so far, for a progress display.
+// every music file that is new or changed. Runs on any thread; a cancelled walk gives an empty
+// scan.
 MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
-                                 std::atomic<int>* seen = nullptr);
+                                 ScanProgress* progress = nullptr);

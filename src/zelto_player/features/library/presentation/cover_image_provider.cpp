@@ -3,8 +3,6 @@
 #include "zelto_player/features/library/data/cover_art.h"
 
 #include <QRunnable>
-#include <QThreadPool>
-#include <QUrl>
 
 namespace {
 
@@ -44,9 +42,8 @@ CoverImageProvider::CoverImageProvider(int cacheKilobytes) {
 
 QQuickImageResponse* CoverImageProvider::requestImageResponse(const QString& id,
                                                               const QSize& requestedSize) {
-    auto* response =
-        new CoverResponse(*this, QUrl::fromPercentEncoding(id.toLatin1()), requestedSize);
-    QThreadPool::globalInstance()->start(response);
+    auto* response = new CoverResponse(*this, locationOfCoverId(id), requestedSize);
+    m_readers.start(response);
     return response;
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QQuickAsyncImageProvider>
+#include <QThreadPool>
 
 // Serves the covers of library tracks to views under "image://cover/<file>" (see
 // coverAddressFor): read on the thread pool, and kept decoded in a cache of bounded size so that
@@ -22,4 +23,7 @@ public:
 private:
     QMutex m_lock; // requests run on several pool threads
     QCache<QString, QImage> m_cache;
+    // Last, so it is destroyed first: its destructor waits for the reads still running, which
+    // use the cache.
+    QThreadPool m_readers;
 };

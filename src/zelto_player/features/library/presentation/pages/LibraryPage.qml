@@ -77,6 +77,7 @@ Item {
                     spacing: 4
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, 420)
                         text: parent.modelData
                         color: "white"
                         elide: Text.ElideMiddle
