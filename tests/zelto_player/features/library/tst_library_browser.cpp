@@ -96,6 +96,31 @@ private Q_SLOTS:
         }
     }
 
+    // The rows follow the order asked for: by title, by artist (then by title), or the most
+    // recently added first (then by title).
+    void theRowsFollowTheOrderAskedFor() {
+        m_browser->setQuery(QString());
+        QTest::qWait(5); // a later time of adding than the first scan's
+        QVERIFY(write(QStringLiteral("d.opus"), QStringLiteral("Zebra"), QStringLiteral("Cleo")));
+        m_scanner->scan({m_dir.filePath(QStringLiteral("music"))});
+        QTRY_COMPARE_WITH_TIMEOUT(m_browser->libraryCount(), 4, 20000);
+        const QList<std::pair<LibraryBrowser::Order, QStringList>> orders{
+            {LibraryBrowser::Order::Title,
+             {QStringLiteral("Autumn"), QStringLiteral("Été indien"), QStringLiteral("Summer rain"),
+              QStringLiteral("Zebra")}},
+            {LibraryBrowser::Order::Artist,
+             {QStringLiteral("Autumn"), QStringLiteral("Zebra"), QStringLiteral("Été indien"),
+              QStringLiteral("Summer rain")}},
+            {LibraryBrowser::Order::DateAdded,
+             {QStringLiteral("Zebra"), QStringLiteral("Autumn"), QStringLiteral("Été indien"),
+              QStringLiteral("Summer rain")}}};
+        for (const auto& [order, expected] : orders) {
+            m_browser->setOrder(order);
+            QCOMPARE(shownTitles(*m_browser->tracks()), expected);
+        }
+        m_browser->setOrder(LibraryBrowser::Order::Title);
+    }
+
     // A tapped row plays, and the rows shown join the queue.
     void aTappedRowPlaysWithTheShownRowsQueued() {
         m_browser->setQuery(QStringLiteral("joe"));

@@ -103,7 +103,8 @@ Outcome<QList<ScannedTrack>> LibraryTracks::tracks() const {
     QSqlQuery query(m_database.connection());
     if (!query.exec(QStringLiteral(
             "SELECT location, size, modified_ms, title, artist, album, album_artist, track_number,"
-            " disc_number, year, genre, duration_ms, has_cover FROM tracks ORDER BY location")))
+            " disc_number, year, genre, duration_ms, has_cover, added_ms FROM tracks"
+            " ORDER BY location")))
         return std::unexpected(failure(query));
     QList<ScannedTrack> tracks;
     while (query.next())
@@ -113,6 +114,7 @@ Outcome<QList<ScannedTrack>> LibraryTracks::tracks() const {
                                 query.value(5).toString(), query.value(6).toString(),
                                 query.value(7).toInt(), query.value(8).toInt(),
                                 query.value(9).toInt(), query.value(10).toString(),
-                                query.value(11).toLongLong(), query.value(12).toBool()}};
+                                query.value(11).toLongLong(), query.value(12).toBool()},
+                               query.value(13).toLongLong()};
     return tracks;
 }

@@ -16,7 +16,7 @@ public:
     // Stores the changed files and forgets the removed ones, all or nothing. A track keeps the
     // time it was first added when its file changes.
     [[nodiscard]] Outcome<void> apply(const MusicFolderScan& scan);
-    // Every track, by location.
+    // Every track, by location, with the time it was first added.
     [[nodiscard]] Outcome<QList<ScannedTrack>> tracks() const;
 
 private:

@@ -21,6 +21,7 @@ struct ScannedTrack {
     QString location;
     KnownFile file;
     AudioTags tags;
+    qint64 addedMs = 0; // when the library first held it; 0 for a file just read
     bool operator==(const ScannedTrack&) const = default;
 };
 

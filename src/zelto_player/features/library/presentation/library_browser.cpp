@@ -78,12 +78,41 @@ void LibraryBrowser::reload() {
         m_all.append(
             {record,
              folded(track.tags.title + u'\n' + track.tags.artist + u'\n' + track.tags.album),
-             folded(track.tags.title)});
+             folded(track.tags.title), folded(track.tags.artist), folded(track.tags.album),
+             track.addedMs});
     }
-    std::stable_sort(m_all.begin(), m_all.end(),
-                     [](const Entry& a, const Entry& b) { return a.sortKey < b.sortKey; });
+    sortEntries();
     Q_EMIT libraryChanged();
     showFound();
+}
+
+void LibraryBrowser::setOrder(Order order) {
+    if (order == m_order)
+        return;
+    m_order = order;
+    Q_EMIT orderChanged();
+    sortEntries();
+    showFound();
+}
+
+// Stable, so tracks alike in the chosen order keep their order by title.
+void LibraryBrowser::sortEntries() {
+    std::stable_sort(m_all.begin(), m_all.end(),
+                     [](const Entry& a, const Entry& b) { return a.title < b.title; });
+    const auto before = [this](const Entry& a, const Entry& b) {
+        switch (m_order) {
+        case Order::Artist:
+            return a.artist < b.artist;
+        case Order::Album:
+            return a.album < b.album;
+        case Order::DateAdded:
+            return a.addedMs > b.addedMs;
+        case Order::Title:
+            break;
+        }
+        return false;
+    };
+    std::stable_sort(m_all.begin(), m_all.end(), before);
 }
 
 void LibraryBrowser::setQuery(const QString& query) {

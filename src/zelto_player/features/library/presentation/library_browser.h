@@ -16,6 +16,7 @@ class LibraryBrowser : public QObject {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel* tracks READ tracks CONSTANT)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(Order order READ order WRITE setOrder NOTIFY orderChanged)
     // Tracks in the library, found or not.
     Q_PROPERTY(int libraryCount READ libraryCount NOTIFY libraryChanged)
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
@@ -24,6 +25,11 @@ class LibraryBrowser : public QObject {
     Q_PROPERTY(QString unreadableFolders READ unreadableFolders NOTIFY libraryChanged)
 
 public:
+    // How the tracks are listed: by title, artist or album (each then by title), or the most
+    // recently added first.
+    enum class Order { Title, Artist, Album, DateAdded };
+    Q_ENUM(Order)
+
     // scanner and tracks are null when the library database could not be opened.
     LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, ZeltoPlaylist& queue,
                    ZeltoPlayerCubit& player, QString defaultAlbumArtUrl, QObject* parent = nullptr);
@@ -31,6 +37,8 @@ public:
     TrackListModel* tracks() const { return m_shown; }
     QString query() const { return m_query; }
     void setQuery(const QString& query);
+    Order order() const { return m_order; }
+    void setOrder(Order order);
     int libraryCount() const { return int(m_all.size()); }
     bool scanning() const;
     int filesSeen() const;
@@ -43,6 +51,7 @@ public:
 
 Q_SIGNALS:
     void queryChanged();
+    void orderChanged();
     void libraryChanged();
     void scanningChanged();
 
@@ -50,8 +59,12 @@ private:
     struct Entry {
         ZeltoMusicMetaDataModel track;
         QString searchText; // title, artist and album, folded
-        QString sortKey;    // the title, folded: "Été" sorts among the "e"s in every locale
+        QString title;      // folded: "Été" sorts among the "e"s in every locale
+        QString artist;     // folded
+        QString album;      // folded
+        qint64 addedMs = 0;
     };
+    void sortEntries();
     void showFound();
 
     LibraryTracks* m_libraryTracks;
@@ -61,6 +74,7 @@ private:
     QString m_defaultAlbumArtUrl;
     QList<Entry> m_all;
     QString m_query;
+    Order m_order = Order::Title;
     QStringList m_unreadable;
     TrackListModel* m_shown;
 };

@@ -54,6 +54,38 @@ Item {
             }
         }
 
+        // How the tracks are listed.
+        Row {
+            spacing: 6
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "sort by"
+                color: ZeltoTheme.subtitleFontStyle.color
+            }
+            Repeater {
+                model: [{ name: "title", order: LibraryBrowser.Title },
+                        { name: "artist", order: LibraryBrowser.Artist },
+                        { name: "album", order: LibraryBrowser.Album },
+                        { name: "added", order: LibraryBrowser.DateAdded }]
+                delegate: Rectangle {
+                    required property var modelData
+                    objectName: "sortBy_" + modelData.name
+                    width: sortLabel.implicitWidth + 16
+                    height: 26
+                    radius: 13
+                    color: root.browser.order === modelData.order ? ZeltoTheme.glassColor
+                                                                  : "transparent"
+                    Text {
+                        id: sortLabel
+                        anchors.centerIn: parent
+                        text: parent.modelData.name
+                        color: "white"
+                    }
+                    TapHandler { onTapped: root.browser.order = parent.modelData.order }
+                }
+            }
+        }
+
         Text {
             objectName: "libraryStatus"
             width: parent.width
