@@ -71,9 +71,6 @@ public:
     YTPlayerUseCase& ytPlayerUseCase() const { return *m_ytPlayerUseCase; }
     ZeltoAudioPlayerUsecaseImpl* audioPlayer() const { return m_audioPlayer; }
     ZeltoLibraryUsecase& libraryUsecase() const { return *m_library; }
-    // Null when the library database could not be opened (the reason is logged).
-    LibraryScanner* libraryScanner() const { return m_libraryScanner; }
-    LibraryTracks* libraryTracks() const { return m_libraryTracks.get(); }
     ZeltoPlaylistImpl* playlist() const { return m_playlist; }
     LibraryCubit* libraryCubit() const { return m_libraryCubit; }
     LibraryBrowser* libraryBrowser() const { return m_libraryBrowser; }

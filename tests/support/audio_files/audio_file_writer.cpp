@@ -36,7 +36,7 @@ QByteArray fixtureCoverPng() {
     return png;
 }
 
-QString writeAudioFile(const QString& path, const AudioFileSpec& spec) {
+QString writeAudioFile(const QString& path, const AudioFileContent& content) {
     const QFileInfo target(path);
     QDir().mkpath(target.absolutePath());
     QTemporaryDir scratch;
@@ -47,8 +47,8 @@ QString writeAudioFile(const QString& path, const AudioFileSpec& spec) {
                           QStringLiteral("-f"),
                           QStringLiteral("lavfi"),
                           QStringLiteral("-i"),
-                          QStringLiteral("sine=frequency=440:duration=%1").arg(spec.seconds)};
-    if (spec.withCover) {
+                          QStringLiteral("sine=frequency=440:duration=%1").arg(content.seconds)};
+    if (content.withCover) {
         QFile file(cover);
         if (!file.open(QIODevice::WriteOnly) || file.write(fixtureCoverPng()) <= 0)
             return QStringLiteral("could not write the cover image");
@@ -60,7 +60,7 @@ QString writeAudioFile(const QString& path, const AudioFileSpec& spec) {
                   << QStringLiteral("-metadata:s:v") << QStringLiteral("comment=Cover (front)");
     }
     arguments << codecFor(target.suffix().toLower());
-    for (const auto& [key, value] : spec.tags)
+    for (const auto& [key, value] : content.tags)
         arguments << QStringLiteral("-metadata") << key + u'=' + value;
     arguments << path;
     QProcess ffmpeg;

@@ -57,6 +57,7 @@ private Q_SLOTS:
         m_browser =
             std::make_unique<LibraryBrowser>(m_tracks.get(), m_scanner.get(), m_stack->queue,
                                              m_stack->player, QStringLiteral("qrc:/cover.svg"));
+        m_browser->load();
         QCOMPARE(m_browser->libraryCount(), 0);
         QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
         m_scanner->scan({m_dir.filePath(QStringLiteral("music"))});

@@ -62,8 +62,8 @@ class TestLibraryScan : public QObject {
 
     QString unplugged() const { return downloads() + QStringLiteral("-unplugged"); }
 
-    bool write(const QString& path, const AudioFileSpec& spec) {
-        const QString complaint = writeAudioFile(path, spec);
+    bool write(const QString& path, const AudioFileContent& content) {
+        const QString complaint = writeAudioFile(path, content);
         if (!complaint.isEmpty())
             qWarning().noquote() << complaint;
         return complaint.isEmpty();

@@ -53,9 +53,16 @@ LibraryBrowser::LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, Z
                 &LibraryBrowser::scanningChanged);
         connect(m_scanner, &LibraryScanner::finished, this, [this](const MusicFolderScan& scan) {
             m_unreadable = scan.unreadableFolders;
-            reload();
+            if (m_loaded)
+                reload();
         });
     }
+}
+
+void LibraryBrowser::load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
     reload();
 }
 

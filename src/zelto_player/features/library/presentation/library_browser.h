@@ -44,8 +44,9 @@ public:
     int filesSeen() const;
     QString unreadableFolders() const { return m_unreadable.join(u'\n'); }
 
-    // Reads the tracks anew from the library.
-    void reload();
+    // Reads the tracks when a view first needs them (not at start-up: a large library would
+    // delay the first window); later scans then refresh them.
+    Q_INVOKABLE void load();
     // Plays the shown track at `row`; the shown tracks join the queue.
     Q_INVOKABLE void play(int row);
 
@@ -65,6 +66,7 @@ private:
         qint64 addedMs = 0;
     };
     void sortEntries();
+    void reload();
     void showFound();
 
     LibraryTracks* m_libraryTracks;
@@ -73,6 +75,7 @@ private:
     ZeltoPlayerCubit& m_player;
     QString m_defaultAlbumArtUrl;
     QList<Entry> m_all;
+    bool m_loaded = false;
     QString m_query;
     Order m_order = Order::Title;
     QStringList m_unreadable;

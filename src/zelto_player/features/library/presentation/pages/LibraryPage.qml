@@ -13,7 +13,10 @@ Item {
     readonly property int libraryStatus: Zelto.library.status
 
     onLibraryStatusChanged: console.debug("library status", libraryStatus)
-    Component.onCompleted: Zelto.library.readMusicFolders()
+    Component.onCompleted: {
+        browser.load()
+        Zelto.library.readMusicFolders()
+    }
 
     Column {
         id: header
