@@ -1,6 +1,7 @@
 #include "library_database.h"
 
 #include "library_schema.h"
+#include "library_sql.h"
 
 #include "common/logging.h"
 
@@ -38,25 +39,17 @@ Outcome<void> migrate(QSqlDatabase& database, int from) {
     const QList<QStringList>& steps = librarySchemaMigrations();
     if (from == steps.size())
         return {};
-    if (!database.transaction())
-        return platformError(database.lastError().text());
-    for (qsizetype step = from; step < steps.size(); ++step)
-        for (const QString& statement : steps.at(step))
-            if (auto done = runText(database, statement); !done) {
-                database.rollback();
-                return std::unexpected(done.error());
-            }
-    if (auto set = runText(database, QStringLiteral("PRAGMA user_version = %1").arg(steps.size()));
-        !set) {
-        database.rollback();
-        return std::unexpected(set.error());
-    }
-    if (!database.commit()) {
-        const QString why = database.lastError().text();
-        database.rollback();
-        return platformError(why);
-    }
-    return {};
+    return inTransaction(database, [&database, &steps, from]() -> Outcome<void> {
+        for (qsizetype step = from; step < steps.size(); ++step)
+            for (const QString& statement : steps.at(step))
+                if (auto done = runText(database, statement); !done)
+                    return std::unexpected(done.error());
+        if (auto set = runText(database,
+                               QStringLiteral("PRAGMA user_version = %1").arg(steps.size()));
+            !set)
+            return std::unexpected(set.error());
+        return {};
+    });
 }
 
 enum class Opened { ready, broken, refused };

@@ -47,6 +47,14 @@ const QList<QStringList>& librarySchemaMigrations() {
                        " queue TEXT NOT NULL,"
                        " current_index INTEGER NOT NULL,"
                        " position_ms INTEGER NOT NULL)"),
+    },
+    // The moods of the home page are playlists from the first start, in this order.
+    {
+        QStringLiteral("INSERT INTO playlists (name, emoji, created_ms) VALUES"
+                       " ('party', '\U0001F973', 0), ('happy', '\U0001F60A', 0),"
+                       " ('sad', '\U0001F62D', 0), ('love', '\U0001F60D', 0),"
+                       " ('fire', '\U0001F525', 0), ('sleep', '\U0001F971', 0),"
+                       " ('mind blowing', '\U0001F92F', 0)"),
     }};
     return migrations;
 }

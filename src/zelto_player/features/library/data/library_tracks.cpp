@@ -1,17 +1,12 @@
 #include "library_tracks.h"
 
 #include "library_database.h"
+#include "library_sql.h"
 
 #include <QDateTime>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
-
-PlatformError failure(const QSqlQuery& query) {
-    return PlatformError{QStringLiteral("The library database failed: ") +
-                         query.lastError().text()};
-}
 
 const QString upsertTrack = QStringLiteral(
     "INSERT INTO tracks (location, size, modified_ms, title, artist, album, album_artist,"
@@ -25,30 +20,23 @@ const QString upsertTrack = QStringLiteral(
     " year = excluded.year, genre = excluded.genre, duration_ms = excluded.duration_ms,"
     " has_cover = excluded.has_cover");
 
-// Qt binds a null string as NULL; the text columns hold an empty text instead.
-QString text(const QString& value) {
-    return value.isNull() ? QStringLiteral("") : value;
-}
-
 Outcome<void> store(QSqlQuery& insert, const ScannedTrack& track, qint64 now) {
     const AudioTags& tags = track.tags;
     insert.bindValue(QStringLiteral(":location"), track.location);
     insert.bindValue(QStringLiteral(":size"), track.file.size);
     insert.bindValue(QStringLiteral(":modified"), track.file.modifiedMs);
-    insert.bindValue(QStringLiteral(":title"), text(tags.title));
-    insert.bindValue(QStringLiteral(":artist"), text(tags.artist));
-    insert.bindValue(QStringLiteral(":album"), text(tags.album));
-    insert.bindValue(QStringLiteral(":albumArtist"), text(tags.albumArtist));
+    insert.bindValue(QStringLiteral(":title"), sqlText(tags.title));
+    insert.bindValue(QStringLiteral(":artist"), sqlText(tags.artist));
+    insert.bindValue(QStringLiteral(":album"), sqlText(tags.album));
+    insert.bindValue(QStringLiteral(":albumArtist"), sqlText(tags.albumArtist));
     insert.bindValue(QStringLiteral(":track"), tags.trackNumber);
     insert.bindValue(QStringLiteral(":disc"), tags.discNumber);
     insert.bindValue(QStringLiteral(":year"), tags.year);
-    insert.bindValue(QStringLiteral(":genre"), text(tags.genre));
+    insert.bindValue(QStringLiteral(":genre"), sqlText(tags.genre));
     insert.bindValue(QStringLiteral(":duration"), tags.durationMs);
     insert.bindValue(QStringLiteral(":cover"), tags.hasCover);
     insert.bindValue(QStringLiteral(":added"), now);
-    if (!insert.exec())
-        return std::unexpected(failure(insert));
-    return {};
+    return execute(insert);
 }
 
 } // namespace
@@ -59,7 +47,7 @@ LibraryTracks::LibraryTracks(LibraryDatabase& database)
 Outcome<QHash<QString, KnownFile>> LibraryTracks::knownFiles() const {
     QSqlQuery query(m_database.connection());
     if (!query.exec(QStringLiteral("SELECT location, size, modified_ms FROM tracks")))
-        return std::unexpected(failure(query));
+        return std::unexpected(sqlFailure(query));
     QHash<QString, KnownFile> files;
     while (query.next())
         files.insert(query.value(0).toString(),
@@ -71,32 +59,22 @@ Outcome<void> LibraryTracks::apply(const MusicFolderScan& scan) {
     if (scan.changed.isEmpty() && scan.removed.isEmpty())
         return {};
     QSqlDatabase database = m_database.connection();
-    if (!database.transaction())
-        return platformError(database.lastError().text());
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QSqlQuery insert(database);
-    insert.prepare(upsertTrack);
-    QSqlQuery remove(database);
-    remove.prepare(QStringLiteral("DELETE FROM tracks WHERE location = :location"));
-    Outcome<void> done;
-    for (const ScannedTrack& track : scan.changed)
-        if (done = store(insert, track, now); !done)
-            break;
-    for (qsizetype i = 0; done && i < scan.removed.size(); ++i) {
-        remove.bindValue(QStringLiteral(":location"), scan.removed.at(i));
-        if (!remove.exec())
-            done = std::unexpected(failure(remove));
-    }
-    if (!done) {
-        database.rollback();
-        return done;
-    }
-    if (!database.commit()) {
-        const QString why = database.lastError().text();
-        database.rollback();
-        return platformError(why);
-    }
-    return {};
+    return inTransaction(database, [&database, &scan]() -> Outcome<void> {
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        QSqlQuery insert(database);
+        insert.prepare(upsertTrack);
+        for (const ScannedTrack& track : scan.changed)
+            if (auto stored = store(insert, track, now); !stored)
+                return stored;
+        QSqlQuery remove(database);
+        remove.prepare(QStringLiteral("DELETE FROM tracks WHERE location = :location"));
+        for (const QString& location : scan.removed) {
+            remove.bindValue(QStringLiteral(":location"), location);
+            if (auto removed = execute(remove); !removed)
+                return removed;
+        }
+        return {};
+    });
 }
 
 Outcome<QList<ScannedTrack>> LibraryTracks::tracks() const {
@@ -105,7 +83,7 @@ Outcome<QList<ScannedTrack>> LibraryTracks::tracks() const {
             "SELECT location, size, modified_ms, title, artist, album, album_artist, track_number,"
             " disc_number, year, genre, duration_ms, has_cover, added_ms FROM tracks"
             " ORDER BY location")))
-        return std::unexpected(failure(query));
+        return std::unexpected(sqlFailure(query));
     QList<ScannedTrack> tracks;
     while (query.next())
         tracks << ScannedTrack{query.value(0).toString(),

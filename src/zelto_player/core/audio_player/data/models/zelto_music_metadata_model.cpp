@@ -51,3 +51,30 @@ OrderedJsonObject ZeltoMusicMetaDataModel::toJson() const {
         .add(QLatin1String("rating"), m_rating)
         .add(QLatin1String("source"), sourceName(m_source));
 }
+
+std::optional<ZeltoMusicMetaDataModel> ZeltoMusicMetaDataModel::fromJson(const QJsonObject& json) {
+    const auto at = [&json](QLatin1String key) { return json.value(key); };
+    const QJsonValue title = at(QLatin1String("title"));
+    const QJsonValue composer = at(QLatin1String("composer"));
+    const QJsonValue format = at(QLatin1String("format"));
+    const QJsonValue playableUrl = at(QLatin1String("playableUrl"));
+    const QJsonValue albumArtUrl = at(QLatin1String("albumArtUrl"));
+    const QJsonValue size = at(QLatin1String("size"));
+    const QJsonValue rating = at(QLatin1String("rating"));
+    if (!title.isString() || !composer.isString() || !format.isString() ||
+        !playableUrl.isString() || !albumArtUrl.isString() || !size.isDouble() ||
+        !rating.isDouble())
+        return std::nullopt;
+    bool numeric = false;
+    const qint64 durationMs = at(QLatin1String("duration")).toString().toLongLong(&numeric);
+    if (!numeric || durationMs < 0)
+        return std::nullopt;
+    const std::optional<ZeltoMusicSource> source =
+        sourceFromName(at(QLatin1String("source")).toString());
+    if (!source)
+        return std::nullopt;
+    return ZeltoMusicMetaDataModel(title.toString(), composer.toString(),
+                                   size.toInteger(), format.toString(), *source,
+                                   std::chrono::milliseconds(durationMs), playableUrl.toString(),
+                                   albumArtUrl.toString(), rating.toInteger());
+}

@@ -4,6 +4,7 @@
 
 #include "zelto_player/core/utils/ordered_json.h"
 
+#include <QJsonObject>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 // The immutable track record every source produces and the player consumes. Views read it as
 // a gadget (a QVariant of this type) and hand it back to the state holders.
@@ -50,6 +52,9 @@ public:
 
     // The key/value form, keys in the record's order; "duration" is whole milliseconds as text.
     OrderedJsonObject toJson() const;
+    // Reads the key/value form back; nothing when a key is missing or of the wrong kind, or the
+    // source is unknown.
+    static std::optional<ZeltoMusicMetaDataModel> fromJson(const QJsonObject& json);
 
     friend bool operator==(const ZeltoMusicMetaDataModel& a, const ZeltoMusicMetaDataModel& b);
 

@@ -12,6 +12,14 @@ QString sourceName(ZeltoMusicSource value) {
     return {};
 }
 
+std::optional<ZeltoMusicSource> sourceFromName(const QString& name) {
+    for (const ZeltoMusicSource value :
+         {ZeltoMusicSource::local, ZeltoMusicSource::youtube, ZeltoMusicSource::gDrive})
+        if (sourceName(value) == name)
+            return value;
+    return std::nullopt;
+}
+
 QString toString(ZeltoMusicSource value) {
     return QStringLiteral("ZeltoMusicSource.") + sourceName(value);
 }

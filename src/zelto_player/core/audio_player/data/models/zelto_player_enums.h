@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The playback enums; each value prints as "<Enum>.<value>".
 enum class ZeltoMusicSource { local, youtube, gDrive };
 enum class ZeltoPlayerState { stopped, playing, paused, completed, unknown };
@@ -13,3 +15,5 @@ QString toString(ZeltoAudioOnComplete value);
 
 // The bare value name ("gDrive"), as the track's key/value form writes it.
 QString sourceName(ZeltoMusicSource value);
+// The value a name of sourceName stands for; nothing for any other text.
+std::optional<ZeltoMusicSource> sourceFromName(const QString& name);
