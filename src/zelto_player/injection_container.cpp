@@ -28,9 +28,16 @@
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
 #include "zelto_player/features/library/data/local_file_source.h"
+#include "zelto_player/features/library/data/play_history.h"
+#include "zelto_player/features/library/data/playlist_store.h"
+#include "zelto_player/features/library/data/resume_store.h"
+#include "zelto_player/features/library/domain/play_history_recorder.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
 #include "zelto_player/features/library/presentation/library_browser.h"
+#include "zelto_player/features/library/presentation/listening_shelves.h"
+#include "zelto_player/features/library/presentation/playlist_shelf.h"
+#include "zelto_player/features/library/presentation/resume_keeper.h"
 #include "zelto_player/features/notification/data/desktop_messaging_client.h"
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
@@ -142,16 +149,31 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
         return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
                            QSize(256, 256));
     });
-    m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playlist,
-                                          *m_playerCubit, m_config.defaultAlbumArtUrl, this);
+    m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playerCubit,
+                                          m_config.defaultAlbumArtUrl, this);
+    m_playlistShelf = new PlaylistShelf(m_playlistStore.get(), *m_playerCubit, *m_snackbar, this);
+    m_listeningShelves = new ListeningShelves(m_playHistory.get(), this);
+    if (m_libraryDatabase) {
+        m_historyRecorder = new PlayHistoryRecorder(*m_playHistory, *m_audioPlayer, this);
+        connect(m_historyRecorder, &PlayHistoryRecorder::recorded, m_listeningShelves,
+                &ListeningShelves::refresh);
+        m_resumeKeeper = new ResumeKeeper(*m_resumeStore, *m_playlist, *m_playerCubit,
+                                          *m_audioPlayer, std::chrono::seconds(5), this);
+        m_resumeKeeper->restore();
+    }
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
                                        m_config.defaultAlbumArtUrl, this);
     m_messaging = std::make_unique<DesktopMessagingClient>();
 }
 
-// The library's views go before the store and database they read, which are members.
+// The library's views go before the stores and database they read, which are members; the
+// keeper and the recorder store their last word on the way.
 InjectionContainer::~InjectionContainer() {
+    delete m_resumeKeeper;
+    delete m_historyRecorder;
+    delete m_listeningShelves;
+    delete m_playlistShelf;
     delete m_libraryBrowser;
     delete m_libraryScanner;
 }
@@ -169,5 +191,8 @@ void InjectionContainer::openLibrary(const QString& file) {
             QStringLiteral("your music library could not be read and was set aside as ") + *aside +
             QStringLiteral("; the next scan builds it anew"));
     m_libraryTracks = std::make_unique<LibraryTracks>(*m_libraryDatabase);
+    m_playlistStore = std::make_unique<PlaylistStore>(*m_libraryDatabase);
+    m_playHistory = std::make_unique<PlayHistory>(*m_libraryDatabase);
+    m_resumeStore = std::make_unique<ResumeStore>(*m_libraryDatabase);
     m_libraryScanner = new LibraryScanner(*m_libraryTracks, this);
 }

@@ -17,6 +17,13 @@ class LibraryCubit;
 class LibraryDatabase;
 class LibraryScanner;
 class LibraryTracks;
+class ListeningShelves;
+class PlayHistory;
+class PlayHistoryRecorder;
+class PlaylistShelf;
+class PlaylistStore;
+class ResumeKeeper;
+class ResumeStore;
 class MessagingClient;
 class NetworkInfo;
 class PageCubit;
@@ -74,6 +81,8 @@ public:
     ZeltoPlaylistImpl* playlist() const { return m_playlist; }
     LibraryCubit* libraryCubit() const { return m_libraryCubit; }
     LibraryBrowser* libraryBrowser() const { return m_libraryBrowser; }
+    PlaylistShelf* playlistShelf() const { return m_playlistShelf; }
+    ListeningShelves* listeningShelves() const { return m_listeningShelves; }
     YtPlayerCubit* ytPlayerCubit() const { return m_ytPlayerCubit; }
     PageCubit* pageCubit() const { return m_pageCubit; }
     ZeltoSidePlayerCubit* sidePlayerCubit() const { return m_sidePlayerCubit; }
@@ -110,6 +119,13 @@ private:
     ZeltoPlaylistImpl* m_playlist = nullptr;
     LibraryCubit* m_libraryCubit = nullptr;
     LibraryBrowser* m_libraryBrowser = nullptr;
+    std::unique_ptr<PlaylistStore> m_playlistStore;
+    std::unique_ptr<PlayHistory> m_playHistory;
+    std::unique_ptr<ResumeStore> m_resumeStore;
+    PlaylistShelf* m_playlistShelf = nullptr;
+    ListeningShelves* m_listeningShelves = nullptr;
+    PlayHistoryRecorder* m_historyRecorder = nullptr;
+    ResumeKeeper* m_resumeKeeper = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

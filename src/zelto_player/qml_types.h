@@ -11,6 +11,8 @@
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
 #include "zelto_player/features/library/presentation/library_browser.h"
+#include "zelto_player/features/library/presentation/listening_shelves.h"
+#include "zelto_player/features/library/presentation/playlist_shelf.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
@@ -81,6 +83,20 @@ struct ForeignLibraryBrowser {
     QML_FOREIGN(LibraryBrowser)
     QML_NAMED_ELEMENT(LibraryBrowser)
     QML_UNCREATABLE("Reached through Zelto.libraryBrowser.")
+};
+
+struct ForeignPlaylistShelf {
+    Q_GADGET
+    QML_FOREIGN(PlaylistShelf)
+    QML_NAMED_ELEMENT(PlaylistShelf)
+    QML_UNCREATABLE("Reached through Zelto.playlists.")
+};
+
+struct ForeignListeningShelves {
+    Q_GADGET
+    QML_FOREIGN(ListeningShelves)
+    QML_NAMED_ELEMENT(ListeningShelves)
+    QML_UNCREATABLE("Reached through Zelto.listening.")
 };
 
 struct ForeignGDriveListing {

@@ -46,6 +46,14 @@ LibraryCubit* ZeltoServices::library() const {
 LibraryBrowser* ZeltoServices::libraryBrowser() const {
     return m_container.libraryBrowser();
 }
+
+PlaylistShelf* ZeltoServices::playlists() const {
+    return m_container.playlistShelf();
+}
+
+ListeningShelves* ZeltoServices::listening() const {
+    return m_container.listeningShelves();
+}
 ZeltoAudioPlayerUsecase* ZeltoServices::audio() const {
     return m_container.audioPlayer();
 }

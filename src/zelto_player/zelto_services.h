@@ -23,6 +23,8 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(SettingsCubit* settings READ settings CONSTANT)
     Q_PROPERTY(LibraryCubit* library READ library CONSTANT)
     Q_PROPERTY(LibraryBrowser* libraryBrowser READ libraryBrowser CONSTANT)
+    Q_PROPERTY(PlaylistShelf* playlists READ playlists CONSTANT)
+    Q_PROPERTY(ListeningShelves* listening READ listening CONSTANT)
     Q_PROPERTY(ZeltoAudioPlayerUsecase* audio READ audio CONSTANT)
     Q_PROPERTY(ZeltoPlaylistImpl* playlist READ playlist CONSTANT)
     Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
@@ -42,6 +44,8 @@ public:
     SettingsCubit* settings() const;
     LibraryCubit* library() const;
     LibraryBrowser* libraryBrowser() const;
+    PlaylistShelf* playlists() const;
+    ListeningShelves* listening() const;
     ZeltoAudioPlayerUsecase* audio() const;
     ZeltoPlaylistImpl* playlist() const;
     GDriveListing* drive() const;

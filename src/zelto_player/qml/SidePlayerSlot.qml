@@ -19,6 +19,18 @@ ZeltoSidePlayer {
                             : (nowPlaying ? nowPlaying.albumArtUrl : "")
     lyrics: lyricsState ? lyricsView : null
     onReorder: (from, to) => Zelto.playlist.moveTrack(from, to)
+    onRowMenuRequested: track => {
+        upNextMenu.track = track
+        upNextMenu.popup()
+    }
+
+    Menu {
+        id: upNextMenu
+        objectName: "upNextMenu"
+        property var track
+        background: ZeltoMenuBackground {}
+        AddToPlaylistMenu { track: upNextMenu.track }
+    }
 
     Component {
         id: lyricsView

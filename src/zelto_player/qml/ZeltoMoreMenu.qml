@@ -18,11 +18,6 @@ ZeltoRoundButton {
 
     Menu {
         id: menu
-        background: Rectangle {
-            implicitWidth: 190
-            color: ZeltoTheme.baseColor
-            radius: 6
-            border.color: ZeltoTheme.glassColor
-        }
+        background: ZeltoMenuBackground {}
     }
 }

@@ -17,6 +17,8 @@ Rectangle {
     // `to` counts rows as they were before the dragged row was taken out: moving the first of
     // three rows to the end reports (0, 3).
     signal reorder(int from, int to)
+    // A right click or a long press on a row asks for that track's menu.
+    signal rowMenuRequested(var track)
 
     readonly property int rowHeight: 56
     readonly property alias upNextList: list
@@ -101,9 +103,15 @@ Rectangle {
                 current: index === root.currentIndex
                 opacity: list.dragFrom === index ? 0.4 : 1
 
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: root.rowMenuRequested(row.track)
+                }
                 MouseArea {
                     anchors.fill: parent
                     preventStealing: true
+                    pressAndHoldInterval: 600
+                    onPressAndHold: if (list.dragFrom < 0) root.rowMenuRequested(row.track)
                     property real pressY: 0
 
                     onPressed: mouse => pressY = mouse.y

@@ -1,5 +1,6 @@
 #include "support/audio_files/audio_file_writer.h"
 #include "support/playback/player_stack.h"
+#include "support/playback/track_titles.h"
 #include "support/qcoro_test.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/library_scanner.h"
@@ -11,15 +12,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-QStringList shownTitles(const TrackListModel& model) {
-    QStringList titles;
-    for (const ZeltoMusicMetaDataModel& track : model.tracks())
-        titles << track.title();
-    return titles;
-}
-} // namespace
 
 // The library page's tracks over a real scan, and a tap that plays through the real player.
 class TestLibraryBrowser : public QObject {
@@ -54,9 +46,8 @@ private Q_SLOTS:
         m_scanner = std::make_unique<LibraryScanner>(*m_tracks);
         m_stack = std::make_unique<PlayerStack>();
         m_stack->audio.addSource(std::make_shared<LocalFileSource>());
-        m_browser =
-            std::make_unique<LibraryBrowser>(m_tracks.get(), m_scanner.get(), m_stack->queue,
-                                             m_stack->player, QStringLiteral("qrc:/cover.svg"));
+        m_browser = std::make_unique<LibraryBrowser>(
+            m_tracks.get(), m_scanner.get(), m_stack->player, QStringLiteral("qrc:/cover.svg"));
         m_browser->load();
         QCOMPARE(m_browser->libraryCount(), 0);
         QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
@@ -74,7 +65,7 @@ private Q_SLOTS:
     void aScanShowsUpAndTheSearchNarrowsIt() {
         QAbstractItemModelTester tester(m_browser->tracks(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(shownTitles(*m_browser->tracks()),
+        QCOMPARE(titlesOf(m_browser->tracks()->tracks()),
                  QStringList({QStringLiteral("Autumn"), QStringLiteral("Été indien"),
                               QStringLiteral("Summer rain")}));
         const ZeltoMusicMetaDataModel first = m_browser->tracks()->tracks().first();
@@ -93,7 +84,7 @@ private Q_SLOTS:
               QStringLiteral("Summer rain")}}};
         for (const auto& [query, expected] : searches) {
             m_browser->setQuery(query);
-            QCOMPARE(shownTitles(*m_browser->tracks()), expected);
+            QCOMPARE(titlesOf(m_browser->tracks()->tracks()), expected);
         }
     }
 
@@ -117,7 +108,7 @@ private Q_SLOTS:
               QStringLiteral("Summer rain")}}};
         for (const auto& [order, expected] : orders) {
             m_browser->setOrder(order);
-            QCOMPARE(shownTitles(*m_browser->tracks()), expected);
+            QCOMPARE(titlesOf(m_browser->tracks()->tracks()), expected);
         }
         m_browser->setOrder(LibraryBrowser::Order::Title);
     }

@@ -1,3 +1,4 @@
+#include "support/playback/track_titles.h"
 #include "support/qcoro_test.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/play_history.h"
@@ -13,24 +14,16 @@
 
 namespace {
 
-ZeltoMusicMetaDataModel track(const QString& title, ZeltoMusicSource source = ZeltoMusicSource::local) {
+ZeltoMusicMetaDataModel track(const QString& title,
+                              ZeltoMusicSource source = ZeltoMusicSource::local) {
     const QString reference =
         source == ZeltoMusicSource::youtube
             ? QString(QStringLiteral("https://www.youtube.com/watch?v=") + title)
             : QString(QStringLiteral("/music/") + title + QStringLiteral(".flac"));
-    return {title, QStringLiteral("artist of ") + title, 1234, QStringLiteral(".flac"), source,
-            std::chrono::milliseconds(61500), reference, QStringLiteral("image://cover/x"), 0};
-}
-
-QStringList titles(const ZeltoTrackList& tracks) {
-    QStringList out;
-    for (const ZeltoMusicMetaDataModel& t : tracks)
-        out << t.title();
-    return out;
-}
-
-QStringList list(const char* commaSeparated) {
-    return QString::fromUtf8(commaSeparated).split(u',');
+    return {
+        title,  QStringLiteral("artist of ") + title, 1234,      QStringLiteral(".flac"),
+        source, std::chrono::milliseconds(61500),     reference, QStringLiteral("image://cover/x"),
+        0};
 }
 
 QStringList names(const QList<PlaylistSummary>& playlists) {
@@ -52,7 +45,8 @@ private Q_SLOTS:
     void init() {
         QVERIFY(m_dir.isValid());
         static int made = 0;
-        auto opened = LibraryDatabase::open(m_dir.filePath(QStringLiteral("%1.sqlite").arg(++made)));
+        auto opened =
+            LibraryDatabase::open(m_dir.filePath(QStringLiteral("%1.sqlite").arg(++made)));
         QVERIFY2(opened.has_value(), errorText(opened).constData());
         m_database = std::move(*opened);
     }
@@ -61,9 +55,10 @@ private Q_SLOTS:
     // The record's key/value form reads back whole; a form with a missing or mistyped key, an
     // unknown source or a negative length reads as nothing.
     void aTrackRecordReadsBackFromItsText() {
-        const ZeltoMusicMetaDataModel original = track(QStringLiteral("Été \"quoted\" 東京"),
-                                                       ZeltoMusicSource::gDrive);
-        const QJsonObject json = QJsonDocument::fromJson(original.toJson().toCompactJson()).object();
+        const ZeltoMusicMetaDataModel original =
+            track(QStringLiteral("Été \"quoted\" 東京"), ZeltoMusicSource::gDrive);
+        const QJsonObject json =
+            QJsonDocument::fromJson(original.toJson().toCompactJson()).object();
         QCOMPARE(ZeltoMusicMetaDataModel::fromJson(json), original);
         const auto broken = [&json](const char* key, const QJsonValue& value) {
             QJsonObject changed = json;
@@ -123,15 +118,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("to");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("move down") << "move" << 0 << 2 << list("b,c,a,d") << true;
-        QTest::newRow("move up") << "move" << 3 << 1 << list("a,d,b,c") << true;
-        QTest::newRow("move to the end") << "move" << 0 << 3 << list("b,c,d,a") << true;
-        QTest::newRow("move in place") << "move" << 2 << 2 << list("a,b,c,d") << true;
-        QTest::newRow("move from outside") << "move" << 4 << 0 << list("a,b,c,d") << false;
-        QTest::newRow("move to outside") << "move" << 0 << -1 << list("a,b,c,d") << false;
-        QTest::newRow("remove first") << "remove" << 0 << 0 << list("b,c,d") << true;
-        QTest::newRow("remove middle") << "remove" << 2 << 0 << list("a,b,d") << true;
-        QTest::newRow("remove outside") << "remove" << 4 << 0 << list("a,b,c,d") << false;
+        QTest::newRow("move down") << "move" << 0 << 2 << commaList("b,c,a,d") << true;
+        QTest::newRow("move up") << "move" << 3 << 1 << commaList("a,d,b,c") << true;
+        QTest::newRow("move to the end") << "move" << 0 << 3 << commaList("b,c,d,a") << true;
+        QTest::newRow("move in place") << "move" << 2 << 2 << commaList("a,b,c,d") << true;
+        QTest::newRow("move from outside") << "move" << 4 << 0 << commaList("a,b,c,d") << false;
+        QTest::newRow("move to outside") << "move" << 0 << -1 << commaList("a,b,c,d") << false;
+        QTest::newRow("remove first") << "remove" << 0 << 0 << commaList("b,c,d") << true;
+        QTest::newRow("remove middle") << "remove" << 2 << 0 << commaList("a,b,d") << true;
+        QTest::newRow("remove outside") << "remove" << 4 << 0 << commaList("a,b,c,d") << false;
     }
 
     // A refused change leaves the playlist as it was; an accepted one keeps positions dense, so
@@ -149,9 +144,9 @@ private Q_SLOTS:
         const Outcome<void> done =
             operation == u"move" ? store.move(party, from, to) : store.removeAt(party, from);
         QCOMPARE(done.has_value(), accepted);
-        QCOMPARE(titles(store.tracks(party).value()), expected);
+        QCOMPARE(titlesOf(store.tracks(party).value()), expected);
         QVERIFY(store.append(party, track(QStringLiteral("z"))).has_value());
-        QCOMPARE(titles(store.tracks(party).value()), expected << QStringLiteral("z"));
+        QCOMPARE(titlesOf(store.tracks(party).value()), expected << QStringLiteral("z"));
     }
 
     // Recent: distinct tracks, latest play first. Most played: counts plays since the given
@@ -173,12 +168,10 @@ private Q_SLOTS:
         play("c", now.addSecs(4));
         play("a", now.addSecs(5), ZeltoMusicSource::youtube);
 
-        QCOMPARE(titles(history.recent(10).value()),
-                 list("a,c,a,b,old favourite"));
+        QCOMPARE(titlesOf(history.recent(10).value()), commaList("a,c,a,b,old favourite"));
         QCOMPARE(history.recent(10).value().first().sourceText(), QStringLiteral("youtube"));
-        QCOMPARE(titles(history.recent(2).value()), list("a,c"));
-        QCOMPARE(titles(history.mostPlayed(now.addDays(-30), 10).value()),
-                 list("a,a,c,b"));
+        QCOMPARE(titlesOf(history.recent(2).value()), commaList("a,c"));
+        QCOMPARE(titlesOf(history.mostPlayed(now.addDays(-30), 10).value()), commaList("a,a,c,b"));
         QCOMPARE(history.mostPlayed(now.addDays(-30), 10).value().at(0).sourceText(),
                  QStringLiteral("local"));
 
@@ -201,7 +194,8 @@ private Q_SLOTS:
         const ResumePoint point{{track(QStringLiteral("a")),
                                  track(QStringLiteral("b"), ZeltoMusicSource::youtube),
                                  track(QStringLiteral("c"))},
-                                2, 83000};
+                                2,
+                                83000};
         QVERIFY(store.save(first).has_value());
         QVERIFY(store.save(point).has_value());
         QCOMPARE(store.load().value(), std::optional(point));
@@ -212,7 +206,7 @@ private Q_SLOTS:
             " '\"source\":\"vinyl\"')")));
         const auto kept = store.load().value();
         QVERIFY(kept.has_value());
-        QCOMPARE(titles(kept->queue), list("a,c"));
+        QCOMPARE(titlesOf(kept->queue), commaList("a,c"));
         QCOMPARE(kept->currentIndex, 1);
         QCOMPARE(kept->positionMs, 83000);
 

@@ -4,10 +4,7 @@
 
 #include <algorithm>
 
-const ZeltoTrackList& ZeltoPlaylistImpl::createPlaylist(const ZeltoTrackList& tracks) {
-    const qsizetype countBefore = rows().size();
-    // The whole queue is reshuffled: every row may change, so views are told to read it anew.
-    beginResetModel();
+void ZeltoPlaylistImpl::appendNew(const ZeltoTrackList& tracks) {
     ZeltoTrackList& queue = rows();
     queue.reserve(queue.size() + tracks.size());
     for (const auto& track : tracks) {
@@ -18,6 +15,27 @@ const ZeltoTrackList& ZeltoPlaylistImpl::createPlaylist(const ZeltoTrackList& tr
         m_hashes.push_back(hash);
         indexPosition(queue.size() - 1);
     }
+}
+
+void ZeltoPlaylistImpl::restore(const ZeltoTrackList& tracks) {
+    const qsizetype countBefore = rows().size();
+    beginResetModel();
+    rows().clear();
+    m_hashes.clear();
+    m_slots.clear();
+    appendNew(tracks);
+    endResetModel();
+    if (rows().size() != countBefore)
+        Q_EMIT countChanged();
+    Q_EMIT playlistChanged();
+}
+
+const ZeltoTrackList& ZeltoPlaylistImpl::createPlaylist(const ZeltoTrackList& tracks) {
+    const qsizetype countBefore = rows().size();
+    // The whole queue is reshuffled: every row may change, so views are told to read it anew.
+    beginResetModel();
+    appendNew(tracks);
+    ZeltoTrackList& queue = rows();
     // Fisher-Yates over the tracks and their hashes together.
     ZeltoMusicMetaDataModel* entries = queue.data();
     for (qsizetype i = queue.size() - 1; i > 0; --i) {

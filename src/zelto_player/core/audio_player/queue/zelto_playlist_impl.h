@@ -22,6 +22,9 @@ public:
     // place reports one more than where it lands.
     [[nodiscard]] Outcome<void> moveTrack(qsizetype from, qsizetype to) override;
 
+    // Replaces the queue with the tracks in their order, duplicates left out (a restored session).
+    void restore(const ZeltoTrackList& tracks);
+
     // The up-next drag; a refused move is logged and leaves the queue as it was.
     Q_INVOKABLE bool moveTrack(int from, int to);
 
@@ -33,6 +36,8 @@ private:
     // Rows change only through the queue's operations, which keep the hash index in step.
     using TrackListModel::setTracks;
 
+    // Appends the tracks not held yet, keeping the hash index in step.
+    void appendNew(const ZeltoTrackList& tracks);
     [[nodiscard]] Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
     bool holds(const ZeltoMusicMetaDataModel& track, size_t hash) const;
     void indexPosition(qsizetype position);

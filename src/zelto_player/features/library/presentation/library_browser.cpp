@@ -2,7 +2,6 @@
 
 #include "common/logging.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/core/audio_player/queue/zelto_playlist.h"
 #include "zelto_player/features/library/data/cover_art.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
@@ -36,13 +35,12 @@ ZeltoMusicMetaDataModel recordOf(const ScannedTrack& track, const QString& defau
 
 } // namespace
 
-LibraryBrowser::LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, ZeltoPlaylist& queue,
+LibraryBrowser::LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner,
                                ZeltoPlayerCubit& player, QString defaultAlbumArtUrl,
                                QObject* parent)
     : QObject(parent)
     , m_libraryTracks(tracks)
     , m_scanner(scanner)
-    , m_queue(queue)
     , m_player(player)
     , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
     , m_shown(new TrackListModel(this)) {
@@ -141,10 +139,5 @@ void LibraryBrowser::showFound() {
 }
 
 void LibraryBrowser::play(int row) {
-    const ZeltoTrackList& shown = m_shown->tracks();
-    if (row < 0 || row >= shown.size())
-        return;
-    const ZeltoMusicMetaDataModel track = shown.at(row);
-    m_queue.createPlaylist(shown);
-    m_player.play(track);
+    m_player.playFromList(m_shown->tracks(), row);
 }

@@ -7,7 +7,6 @@
 class LibraryScanner;
 class LibraryTracks;
 class ZeltoPlayerCubit;
-class ZeltoPlaylist;
 
 // The library page's view of the local tracks: every track, or those the search text finds in
 // their title, artist or album (ignoring case and accents); the progress of a running scan; and
@@ -31,8 +30,8 @@ public:
     Q_ENUM(Order)
 
     // scanner and tracks are null when the library database could not be opened.
-    LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, ZeltoPlaylist& queue,
-                   ZeltoPlayerCubit& player, QString defaultAlbumArtUrl, QObject* parent = nullptr);
+    LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner, ZeltoPlayerCubit& player,
+                   QString defaultAlbumArtUrl, QObject* parent = nullptr);
 
     TrackListModel* tracks() const { return m_shown; }
     QString query() const { return m_query; }
@@ -71,7 +70,6 @@ private:
 
     LibraryTracks* m_libraryTracks;
     LibraryScanner* m_scanner;
-    ZeltoPlaylist& m_queue;
     ZeltoPlayerCubit& m_player;
     QString m_defaultAlbumArtUrl;
     QList<Entry> m_all;

@@ -34,6 +34,9 @@ public:
     qint64 wholeSecondPositionMs() const { return m_wholeSecondPositionMs; }
     virtual QVariant lastNowPlaying() const = 0;
 
+    // Shows where a track that is not loaded yet will start (a restored session).
+    void showCuedPosition(qint64 positionMs) { publishPosition(positionMs); }
+
     Q_INVOKABLE void seekMs(qint64 ms);
     Q_INVOKABLE void playTrack(const QVariant& track);
 

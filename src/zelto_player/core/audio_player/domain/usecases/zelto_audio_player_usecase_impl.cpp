@@ -104,9 +104,13 @@ QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::stop() {
     co_return;
 }
 
+// A source still loading cannot be sought yet: the seek waits for the load, and is dropped
+// when another track was asked for meanwhile.
 QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::seek(std::chrono::milliseconds position) {
-    m_engine.seek(position);
-    co_return;
+    const quint64 request = m_latestRequest;
+    co_await m_engine.duration();
+    if (request == m_latestRequest)
+        m_engine.seek(position);
 }
 
 ZeltoPlayerState ZeltoAudioPlayerUsecaseImpl::playerState() const {

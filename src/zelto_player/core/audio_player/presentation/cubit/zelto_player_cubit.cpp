@@ -38,11 +38,45 @@ void ZeltoPlayerCubit::play(const QVariant& track) {
 // exists, and only the latest operation publishes.
 void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
     const quint64 request = ++m_playRequests;
-    QCoro::connect(m_audio.play(track), this,
+    const qint64 startMs = m_cuedAtMs && m_nowPlaying == track ? *m_cuedAtMs : 0;
+    m_cuedAtMs.reset();
+    QCoro::connect(playFrom(track, startMs), this,
                    [this, request, track](const Result<AudioPlaySuccess, Failures>& started) {
                        if (request == m_playRequests) // else a later request owns the player
                            showStarted(track, started);
                    });
+}
+
+QCoro::Task<Result<AudioPlaySuccess, Failures>>
+ZeltoPlayerCubit::playFrom(ZeltoMusicMetaDataModel track, qint64 positionMs) {
+    const Result<AudioPlaySuccess, Failures> started = co_await m_audio.play(std::move(track));
+    if (started && positionMs > 0)
+        co_await m_audio.seek(std::chrono::milliseconds(positionMs));
+    co_return started;
+}
+
+void ZeltoPlayerCubit::playFromList(const ZeltoTrackList& list, qsizetype row) {
+    if (row < 0 || row >= list.size())
+        return;
+    const ZeltoMusicMetaDataModel track = list.at(row);
+    m_playlist.createPlaylist(list);
+    play(track);
+}
+
+void ZeltoPlayerCubit::playFromList(QAbstractItemModel* list, int row) {
+    if (const auto* tracks = qobject_cast<TrackListModel*>(list))
+        playFromList(tracks->tracks(), row);
+    else
+        qCWarning(lcPlayback) << "ignored a list that holds no tracks";
+}
+
+void ZeltoPlayerCubit::cue(const ZeltoMusicMetaDataModel& track, qsizetype index,
+                           qint64 positionMs) {
+    m_nowPlaying = track;
+    m_cuedAtMs = positionMs;
+    setCurrentIndex(index);
+    m_audio.showCuedPosition(positionMs);
+    publishWithCover(++m_engineOps, track, Shown::paused);
 }
 
 void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
@@ -94,8 +128,11 @@ void ZeltoPlayerCubit::playPrevious() {
 void ZeltoPlayerCubit::pauseOrResume() {
     const ZeltoPlayerState engineState = m_audio.playerState();
     const bool pausing = engineState == ZeltoPlayerState::playing;
-    if (!pausing && engineState != ZeltoPlayerState::paused)
+    if (!pausing && engineState != ZeltoPlayerState::paused) {
+        if (m_cuedAtMs && m_nowPlaying)
+            play(*m_nowPlaying);
         return;
+    }
     if (pausing)
         m_audio.pause();
     else

@@ -2,6 +2,7 @@
 
 #include "zelto_player_state.h"
 
+#include "zelto_player/core/audio_player/data/models/track_list_model.h"
 #include "zelto_player/core/audio_player/presentation/palette/album_art_loader.h"
 #include "zelto_player/core/audio_player/presentation/palette/palette_extractor.h"
 #include "zelto_player/core/cubit/cubit.h"
@@ -40,6 +41,12 @@ public:
     // The five operations start their work and return; nobody waits for them.
     void play(const ZeltoMusicMetaDataModel& track);
     Q_INVOKABLE void play(const QVariant& track);
+    // Plays the list's track at `row`; the list joins the queue.
+    void playFromList(const ZeltoTrackList& list, qsizetype row);
+    Q_INVOKABLE void playFromList(QAbstractItemModel* list, int row);
+    // Shows `track` paused at `positionMs` as the queue's entry `index` without loading it;
+    // play starts it from there.
+    void cue(const ZeltoMusicMetaDataModel& track, qsizetype index, qint64 positionMs);
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void pauseOrResume();
@@ -68,6 +75,8 @@ private:
     // What the published state shows once the cover's colour is known.
     enum class Shown { playingWithQueue, playing, paused };
 
+    QCoro::Task<Result<AudioPlaySuccess, Failures>> playFrom(ZeltoMusicMetaDataModel track,
+                                                             qint64 positionMs);
     void showStarted(const ZeltoMusicMetaDataModel& track,
                      const Result<AudioPlaySuccess, Failures>& started);
     void publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track, Shown shown);
@@ -83,6 +92,8 @@ private:
     AlbumArtLoader m_artLoader;
     PaletteExtractor m_palette;
     std::optional<ZeltoMusicMetaDataModel> m_nowPlaying;
+    // Where a cued track starts when played.
+    std::optional<qint64> m_cuedAtMs;
     qsizetype m_currentIndex = 0;
     ZeltoAudioOnComplete m_audioOnComplete = ZeltoAudioOnComplete::shuffle;
     // Only the latest play request reports its outcome, and only the operation that touched the

@@ -99,7 +99,7 @@ Rectangle {
                         menuOffsetY: 10
                         ZeltoMenuEntry { iconName: "download"; text: "download mp3" }
                         ZeltoMenuDivider {}
-                        ZeltoMenuEntry { iconName: "music_list"; text: "save to playlist" }
+                        AddToPlaylistMenu { title: "save to playlist"; track: root.track }
                     }
                 }
             }

@@ -45,17 +45,18 @@ Item {
         clip: true
         visible: !root.drive.failed && !root.drive.cancelled && !root.drive.waitingForBrowser
         model: root.drive.items
-        delegate: ZeltoMusicInfoWithAlbumArt {
+        delegate: TrackRow {
             required property string name
             required property string thumbnailLink
             required property int index
             objectName: "driveRow"
             width: list.width
+            rowTrack: root.drive.trackFor(index)
             title: name
             albumArtUrl: thumbnailLink
             durationMs: 0
             // Played through the player so that the player bars show it.
-            onTapped: Zelto.player.play(root.drive.trackFor(index))
+            onTapped: Zelto.player.play(rowTrack)
         }
     }
 

@@ -3,28 +3,45 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// The home screen: moods, the sponsored card and two carousels, all fixed placeholder content.
+// The home screen: the mood playlists, the sponsored card, and carousels of what was played
+// last and most (placeholder cards until something was listened to).
 Flickable {
     id: root
     objectName: "homePage"
 
     signal openDrawer()
 
-    readonly property var moods: [
-        { emoji: "\u{1F973}", name: "party" },
-        { emoji: "\u{1F60A}", name: "happy" },
-        { emoji: "\u{1F62D}", name: "sad" },
-        { emoji: "\u{1F60D}", name: "love" },
-        { emoji: "\u{1F525}", name: "fire" },
-        { emoji: "\u{1F971}", name: "sleep" },
-        { emoji: "\u{1F92F}", name: "mind blowing" }
-    ]
+    readonly property PlaylistShelf playlists: Zelto.playlists
     readonly property var carouselTrack: ({ title: "nova rae & the lanterns - city lights",
                                             composer: "nova rae & the lanterns", durationMs: 0,
                                             albumArtUrl: "" })
 
     contentHeight: column.implicitHeight + 60
     clip: true
+
+    // One entry of the mood strip: the emoji, animated, above the name.
+    component MoodEntry: Column {
+        id: mood
+        property alias text: moodName.text
+        property alias emojiText: moodEmoji.text
+        signal tapped()
+        objectName: "mood:" + text
+        width: Math.max(80, moodName.implicitWidth) + leftPadding
+        AnimatedEmoji {
+            id: moodEmoji
+            width: parent.width - parent.leftPadding
+            font.pixelSize: 56
+        }
+        Text {
+            id: moodName
+            width: parent.width - parent.leftPadding
+            horizontalAlignment: Text.AlignHCenter
+            color: "white"
+            font.pixelSize: 14
+            font.weight: Font.ExtraLight
+        }
+        TapHandler { onTapped: mood.tapped() }
+    }
 
     component TitleWithViewAll: Item {
         property alias text: label.text
@@ -49,6 +66,9 @@ Flickable {
     // all four alive with their pictures and tooltips.
     component Carousel: ListView {
         id: carousel
+        // The tracks to show; placeholder cards while it has none.
+        property var shelf
+        readonly property bool hasTracks: shelf !== null && shelf.count > 0
         width: column.width
         height: root.Window.height / 2.5 + 9
         clip: true
@@ -57,8 +77,13 @@ Flickable {
         highlightRangeMode: ListView.StrictlyEnforceRange
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 0
-        model: 4
+        model: hasTracks ? shelf : 4
         delegate: Item {
+            id: card
+            required property var model
+            required property int index
+            readonly property var track: carousel.hasTracks ? model.track : root.carouselTrack
+            objectName: "carouselCard"
             width: carousel.width
             height: carousel.height
             Rectangle {
@@ -69,9 +94,11 @@ Flickable {
                 ZeltoMusicInfoWithAlbumArt {
                     anchors.centerIn: parent
                     width: parent.width - 20
-                    title: root.carouselTrack.title
-                    composer: root.carouselTrack.composer
-                    durationMs: 0
+                    title: card.track.title
+                    composer: card.track.composer
+                    albumArtUrl: card.track.albumArtUrl
+                    durationMs: card.track.durationMs
+                    onTapped: if (carousel.hasTracks) Zelto.player.playFromList(carousel.shelf, card.index)
                 }
             }
         }
@@ -109,30 +136,23 @@ Flickable {
             orientation: ListView.Horizontal
             boundsBehavior: Flickable.DragOverBounds
             spacing: 20
-            model: root.moods.concat([{ emoji: "\u{1F3B6}", name: "new playlist" }])
-            delegate: Column {
-                id: mood
-                required property var modelData
-                required property int index
-                objectName: "mood:" + modelData.name
-                width: Math.max(80, moodName.implicitWidth)
-                AnimatedEmoji {
-                    width: parent.width
-                    text: mood.modelData.emoji
-                    font.pixelSize: 56
+            model: root.playlists.playlists
+            delegate: MoodEntry {
+                required property var playlistId
+                required property string name
+                required property string emoji
+                text: name
+                emojiText: emoji
+                onTapped: {
+                    root.playlists.open(playlistId)
+                    root.openDrawer()
                 }
-                Text {
-                    id: moodName
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: mood.modelData.name
-                    color: "white"
-                    font.pixelSize: 14
-                    font.weight: Font.ExtraLight
-                }
-                TapHandler {
-                    onTapped: mood.index < root.moods.length ? root.openDrawer() : addMood.open()
-                }
+            }
+            footer: MoodEntry {
+                leftPadding: moodStrip.count > 0 ? moodStrip.spacing : 0
+                text: "new playlist"
+                emojiText: "\u{1F3B6}"
+                onTapped: addMood.open()
             }
         }
 
@@ -176,9 +196,9 @@ Flickable {
         }
 
         TitleWithViewAll { text: "🕔 recently played music" }
-        Carousel { objectName: "recentCarousel" }
+        Carousel { objectName: "recentCarousel"; shelf: Zelto.listening.recent }
         TitleWithViewAll { text: "🔥 most played music" }
-        Carousel { objectName: "mostPlayedCarousel" }
+        Carousel { objectName: "mostPlayedCarousel"; shelf: Zelto.listening.mostPlayed }
     }
 
     // Built the first time it is asked for.

@@ -153,11 +153,12 @@ Item {
         width: root.width - 40
         clip: true
         model: root.browser.tracks
-        delegate: ZeltoMusicInfoWithAlbumArt {
+        delegate: TrackRow {
             required property var track
             required property int index
             objectName: "libraryRow"
             width: list.width
+            rowTrack: track
             albumArtUrl: track.albumArtUrl
             title: track.title
             composer: track.composer

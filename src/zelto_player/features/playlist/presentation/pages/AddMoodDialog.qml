@@ -4,7 +4,8 @@ import QtQuick.Controls
 import zelto_player_ui
 import ZeltoMusic
 
-// The "add mood" dialog over a darkened screen; a tap outside closes it.
+// The "add mood" dialog over a darkened screen: "create" makes a mood playlist of the emoji
+// and name and closes it; what is wrong with them shows in the dialog. A tap outside closes it.
 Popup {
     id: root
     objectName: "addMoodDialog"
@@ -19,6 +20,17 @@ Popup {
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.54) }
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 } }
     background: Rectangle { color: ZeltoTheme.baseColor; radius: 20 }
+    onOpened: {
+        emojiField.text = ""
+        nameField.text = ""
+        problem.text = ""
+    }
+
+    function create() {
+        problem.text = Zelto.playlists.create(emojiField.text, nameField.text)
+        if (problem.text === "")
+            close()
+    }
 
     BlurryContainer {
         anchors.fill: parent
@@ -35,10 +47,36 @@ Popup {
                 spacing: 10
                 Text { text: "add mood"; color: "white"; font.pixelSize: 28; font.weight: Font.Black }
                 Text { text: "mood emoji"; color: "white" }
-                ZeltoTextField { width: parent.width; hint: "eg. 🔥, 😂"; iconName: "emoji" }
+                ZeltoTextField {
+                    id: emojiField
+                    objectName: "moodEmojiField"
+                    width: parent.width
+                    hint: "eg. 🔥, 😂"
+                    iconName: "emoji"
+                    onSubmitted: root.create()
+                }
                 Text { text: "mood name"; color: "white" }
-                ZeltoTextField { width: parent.width; hint: "eg. happy, sad"; iconName: "info" }
-                ZeltoIconButton { label: "create" }
+                ZeltoTextField {
+                    id: nameField
+                    objectName: "moodNameField"
+                    width: parent.width
+                    hint: "eg. happy, sad"
+                    iconName: "info"
+                    onSubmitted: root.create()
+                }
+                Text {
+                    id: problem
+                    objectName: "moodProblem"
+                    width: parent.width
+                    visible: text !== ""
+                    wrapMode: Text.WordWrap
+                    color: "#ff8a80"
+                }
+                ZeltoIconButton {
+                    objectName: "createMood"
+                    label: "create"
+                    onTapped: root.create()
+                }
             }
         }
     }

@@ -110,32 +110,22 @@ Item {
                 font: ZeltoTheme.subtitleFontStyle.font
                 bottomPadding: 8
             }
-            delegate: ZeltoMusicInfoWithAlbumArt {
+            delegate: TrackRow {
                 id: row
                 required property var track
                 objectName: "resultRow"
                 width: list.width
+                rowTrack: track
                 albumArtUrl: track.albumArtUrl
                 title: track.title
                 composer: track.composer
                 durationMs: track.durationMs
                 onTapped: Zelto.player.play(track)
 
-                TapHandler {
-                    acceptedButtons: Qt.RightButton
-                    onTapped: rowMenu.popup()
-                }
-                TapHandler {
-                    onLongPressed: rowMenu.popup()
-                }
-                Menu {
-                    id: rowMenu
-                    background: Rectangle { implicitWidth: 170; color: ZeltoTheme.baseColor; radius: 6 }
-                    ZeltoMenuEntry {
-                        iconName: "download"
-                        text: "download mp3"
-                        onTriggered: root.yt.downloadMp3(row.track)
-                    }
+                ZeltoMenuEntry {
+                    iconName: "download"
+                    text: "download mp3"
+                    onTriggered: root.yt.downloadMp3(row.track)
                 }
             }
         }
