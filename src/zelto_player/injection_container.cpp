@@ -24,6 +24,7 @@
 #include "zelto_player/features/firebase_auth/data/zelto_firebase_auth_impl.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/data/cover_art.h"
+#include "zelto_player/features/library/data/library_catalog.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
@@ -149,7 +150,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
         return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
                            QSize(256, 256));
     });
-    m_libraryBrowser = new LibraryBrowser(m_libraryTracks.get(), m_libraryScanner, *m_playerCubit,
+    m_libraryBrowser = new LibraryBrowser(m_libraryCatalog.get(), m_libraryScanner, *m_playerCubit,
                                           m_config.defaultAlbumArtUrl, this);
     m_playlistShelf = new PlaylistShelf(m_playlistStore.get(), *m_playerCubit, *m_snackbar, this);
     m_listeningShelves = new ListeningShelves(m_playHistory.get(), this);
@@ -191,6 +192,8 @@ void InjectionContainer::openLibrary(const QString& file) {
             QStringLiteral("your music library could not be read and was set aside as ") + *aside +
             QStringLiteral("; the next scan builds it anew"));
     m_libraryTracks = std::make_unique<LibraryTracks>(*m_libraryDatabase);
+    m_libraryCatalog =
+        std::make_unique<LibraryCatalog>(*m_libraryDatabase, m_config.defaultAlbumArtUrl);
     m_playlistStore = std::make_unique<PlaylistStore>(*m_libraryDatabase);
     m_playHistory = std::make_unique<PlayHistory>(*m_libraryDatabase);
     m_resumeStore = std::make_unique<ResumeStore>(*m_libraryDatabase);

@@ -13,6 +13,7 @@ class FolderPicker;
 class GDrive;
 class GDriveListing;
 class LibraryBrowser;
+class LibraryCatalog;
 class LibraryCubit;
 class LibraryDatabase;
 class LibraryScanner;
@@ -119,6 +120,7 @@ private:
     ZeltoPlaylistImpl* m_playlist = nullptr;
     LibraryCubit* m_libraryCubit = nullptr;
     LibraryBrowser* m_libraryBrowser = nullptr;
+    std::unique_ptr<LibraryCatalog> m_libraryCatalog;
     std::unique_ptr<PlaylistStore> m_playlistStore;
     std::unique_ptr<PlayHistory> m_playHistory;
     std::unique_ptr<ResumeStore> m_resumeStore;

@@ -2,11 +2,16 @@
 
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/audio_files/audio_file_writer.h"
+#include "support/playback/track_titles.h"
 #include "support/settings/fake_folder_picker.h"
 #include "support/test_env.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/features/library/data/library_database.h"
+#include "zelto_player/features/library/data/resume_store.h"
+#include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>
@@ -48,6 +53,31 @@ class TestAppFirstStart : public QObject {
     ZeltoPlayerCubit* player() { return m_run->container().playerCubit(); }
 
     QString noticesText() { return m_run->notices().join(QLatin1Char('|')); }
+
+    // The first row of that name on screen showing that title, or null.
+    QQuickItem* rowTitled(const QString& name, const QString& title) {
+        for (QQuickItem* row : ui().findAll(name))
+            if (row->property("title").toString() == title)
+                return row;
+        return nullptr;
+    }
+
+    // Through the row's own menu, as a user does: right click, "add to playlist", the playlist.
+    void addToPlaylist(QQuickItem* row, const QString& playlist) {
+        QVERIFY(row);
+        ui().click(row, Qt::RightButton);
+        ui().click(shown(QStringLiteral("menuEntry:add to playlist")));
+        ui().click(shown(QStringLiteral("addTo:") + playlist));
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("addTo:") + playlist));
+    }
+
+    // The point to resume from as the library database holds it.
+    std::optional<ResumePoint> storedResumePoint() {
+        auto database = LibraryDatabase::open(m_overrides.libraryFile);
+        if (!database)
+            return std::nullopt;
+        return ResumeStore(**database).load().value_or(std::nullopt);
+    }
 
     void openTab(const QString& tab) {
         ui().click(shown(QStringLiteral("tab:") + tab));
@@ -184,17 +214,16 @@ private Q_SLOTS:
         const QString music = m_dir.filePath(QStringLiteral("My Music"));
         QVERIFY(writeAudioFile(music + QStringLiteral("/Band/song one.flac"),
                                {{{QStringLiteral("title"), QStringLiteral("Song One")},
-                                 {QStringLiteral("artist"), QStringLiteral("Band")}},
-                                true})
+                                 {QStringLiteral("artist"), QStringLiteral("Band")},
+                                 {QStringLiteral("album"), QStringLiteral("First Album")}},
+                                true,
+                                4.0})
                     .isEmpty());
         m_picker->answer = music;
         ui().click(shown(QStringLiteral("navItem_library")));
         ui().click(shown(QStringLiteral("addMusicFolder")));
-        const auto songRow = [this]() -> QQuickItem* {
-            for (QQuickItem* row : ui().findAll(QStringLiteral("libraryRow")))
-                if (row->property("title").toString() == QLatin1String("Song One"))
-                    return row;
-            return nullptr;
+        const auto songRow = [this] {
+            return rowTitled(QStringLiteral("libraryRow"), QStringLiteral("Song One"));
         };
         QTRY_VERIFY_WITH_TIMEOUT(songRow() != nullptr, kWait);
         QCOMPARE(m_picker->titles.last(), QStringLiteral("choose a folder of music"));
@@ -207,6 +236,98 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), QStringLiteral("Song One"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!m_run->container().playerCubit()->colors().isEmpty(), kWait);
         ui().screenshot(QStringLiteral("app-library"));
+    }
+
+    // The search narrows the musics; the artist and album views open onto their tracks.
+    void theLibraryViewsNarrowAndOpen() {
+        ui().click(shown(QStringLiteral("navItem_library")));
+        QQuickItem* search = shown(QStringLiteral("librarySearch"));
+        ui().type(search, QStringLiteral("song"));
+        QTRY_COMPARE(ui().findAll(QStringLiteral("libraryRow")).size(), 1);
+        search->setProperty("text", QString());
+        QTRY_VERIFY(ui().findAll(QStringLiteral("libraryRow")).size() > 1);
+
+        ui().click(shown(QStringLiteral("libraryTab_artists")));
+        QQuickItem* band = nullptr;
+        QTRY_VERIFY((band = rowTitled(QStringLiteral("artistRow"), QStringLiteral("Band"))));
+        QCOMPARE(band->property("composer").toString(), QStringLiteral("1 musics"));
+        ui().click(band);
+        QCOMPARE(shown(QStringLiteral("libraryOpenedTitle"))->property("text").toString(),
+                 QStringLiteral("Band"));
+        QTRY_VERIFY(rowTitled(QStringLiteral("openedRow"), QStringLiteral("Song One")));
+        ui().click(shown(QStringLiteral("libraryBack")));
+
+        ui().click(shown(QStringLiteral("libraryTab_albums")));
+        QTRY_VERIFY(shown(QStringLiteral("albumCell")));
+        QTest::qWait(300); // covers load off the GUI thread
+        ui().screenshot(QStringLiteral("app-library-albums"));
+        ui().click(shown(QStringLiteral("libraryTab_musics")));
+    }
+
+    // A new mood gathers a stream result and a local track; its drawer shows both and shuffle
+    // play plays one of them. The dialog says what is wrong before it makes anything.
+    void aMoodPlaylistGathersTracksOfEverySource() {
+        ui().click(shown(QStringLiteral("navItem_home")));
+        ui().click(shown(QStringLiteral("mood:new playlist")));
+        QQuickItem* emoji = shown(QStringLiteral("moodEmojiField"));
+        QVERIFY(emoji);
+        emoji->setProperty("text", QStringLiteral("🚗"));
+        ui().click(shown(QStringLiteral("createMood")));
+        QCOMPARE(shown(QStringLiteral("moodProblem"))->property("text").toString(),
+                 QStringLiteral("please give the mood a name"));
+        ui().type(shown(QStringLiteral("moodNameField")), QStringLiteral("road trip"));
+        ui().click(shown(QStringLiteral("createMood")));
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("addMoodForm")));
+        QVERIFY(shown(QStringLiteral("mood:road trip")));
+
+        ui().click(shown(QStringLiteral("navItem_stream")));
+        QTRY_VERIFY(!ui().findAll(QStringLiteral("resultRow")).isEmpty());
+        QQuickItem* result = ui().findAll(QStringLiteral("resultRow")).constFirst();
+        const QString streamed = result->property("title").toString();
+        addToPlaylist(result, QStringLiteral("road trip"));
+        ui().click(shown(QStringLiteral("navItem_library")));
+        addToPlaylist(rowTitled(QStringLiteral("libraryRow"), QStringLiteral("Song One")),
+                      QStringLiteral("road trip"));
+
+        ui().click(shown(QStringLiteral("navItem_home")));
+        ui().click(shown(QStringLiteral("mood:road trip")));
+        QQuickItem* drawer = shown(QStringLiteral("playListPage"));
+        QVERIFY(drawer);
+        QCOMPARE(shown(QStringLiteral("playlistCount"), drawer)->property("text").toString(),
+                 QStringLiteral("2 musics"));
+        QTRY_VERIFY(rowTitled(QStringLiteral("playlistRow"), streamed));
+        QVERIFY(rowTitled(QStringLiteral("playlistRow"), QStringLiteral("Song One")));
+        QTest::qWait(400); // the drawer slides in
+        ui().screenshot(QStringLiteral("app-playlist-drawer"));
+        ui().click(shown(QStringLiteral("shufflePlay"), drawer));
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
+        const QString playing = m_run->desktopBarTitle();
+        QVERIFY2(playing == streamed || playing == QLatin1String("Song One"), qPrintable(playing));
+        QTest::keyClick(ui().window(), Qt::Key_Escape);
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("playListPage")));
+    }
+
+    // A track played past half its length joins the home carousels, and a card plays it.
+    void theHistoryFeedsTheHomeCarousels() {
+        ui().click(shown(QStringLiteral("navItem_library")));
+        ui().click(rowTitled(QStringLiteral("libraryRow"), QStringLiteral("Song One")));
+        const TrackListModel* shelf = m_run->container().listeningShelves()->recent();
+        QTRY_VERIFY_WITH_TIMEOUT(titlesOf(shelf->tracks()).contains(QStringLiteral("Song One")),
+                                 kWait);
+        ui().click(shown(QStringLiteral("navItem_home")));
+        QQuickItem* recent = shown(QStringLiteral("recentCarousel"));
+        QVERIFY(recent);
+        recent->setProperty("currentIndex",
+                            titlesOf(shelf->tracks()).indexOf(QStringLiteral("Song One")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rowTitled(QStringLiteral("carouselTitle"), QStringLiteral("Song One")), kWait);
+        QVERIFY(shown(QStringLiteral("mostPlayedCarousel")));
+        ui().screenshot(QStringLiteral("app-home-history"));
+        player()->pauseOrResume();
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->isPlaying(), kWait);
+        ui().click(rowTitled(QStringLiteral("carouselTitle"), QStringLiteral("Song One")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), QStringLiteral("Song One"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
     }
 
     // No Google client is configured: the page says what to add, and no browser is opened.
@@ -239,11 +360,27 @@ private Q_SLOTS:
 
     // A new start of the app over the same data finds the user signed in.
     void aRestartStaysSignedIn() {
+        // The queue, its track and the position, paused, once the app stored them.
+        const ZeltoTrackList queue = m_run->container().playlist()->tracks();
+        const auto track = player()->track().value<ZeltoMusicMetaDataModel>();
+        const qint64 position = m_run->container().audioPlayer()->wholeSecondPositionMs();
+        QVERIFY(!player()->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(storedResumePoint() && storedResumePoint()->queue == queue &&
+                                     storedResumePoint()->positionMs == position,
+                                 kWait);
         restart();
         QVERIFY(shown(QStringLiteral("landingPage")));
         QVERIFY(!ui().isShown(QStringLiteral("loginPage")));
         QCOMPARE(shown(QStringLiteral("userName"))->property("text").toString(),
                  m_fullName.toLower());
+        QCOMPARE(m_run->container().playlist()->tracks(), queue);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->status(), ZeltoPlayerCubit::Status::Paused, kWait);
+        QCOMPARE(player()->track().value<ZeltoMusicMetaDataModel>(), track);
+        QCOMPARE(m_run->desktopBarTitle(), track.title());
+        QCOMPARE(m_run->container().audioPlayer()->wholeSecondPositionMs(), position);
+        player()->pauseOrResume();
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(m_run->container().audioPlayer()->positionMs() > position, kWait);
     }
 
     // The stream page names the missing program and the setting that points at it.

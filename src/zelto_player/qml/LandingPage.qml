@@ -37,7 +37,7 @@ ZeltoResponsiveLayoutV2 {
         objectName: "pages"
         currentIndex: shell.selectedIndex
         HomePage { onOpenDrawer: shell.openDrawer() }
-        LazyPage { sourceComponent: LibraryPage {} }
+        LazyPage { sourceComponent: LibraryPage { onOpenDrawer: shell.openDrawer() } }
         LazyPage { sourceComponent: CloudPage {} }
         LazyPage { sourceComponent: YTPlayerPage {} }
         LazyPage { sourceComponent: SettingsPage {} }

@@ -29,6 +29,7 @@ ZeltoSidePlayer {
         objectName: "upNextMenu"
         property var track
         background: ZeltoMenuBackground {}
+        delegate: ZeltoMenuEntry { iconName: "music_list" }
         AddToPlaylistMenu { track: upNextMenu.track }
     }
 

@@ -23,6 +23,8 @@ ZeltoMusicInfoWithAlbumArt {
         id: menu
         objectName: "trackRowMenu"
         background: ZeltoMenuBackground {}
+        // Also makes the entry that opens a sub-menu.
+        delegate: ZeltoMenuEntry { iconName: "music_list" }
         AddToPlaylistMenu { track: row.rowTrack }
     }
 }

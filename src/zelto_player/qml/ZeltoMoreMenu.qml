@@ -19,5 +19,7 @@ ZeltoRoundButton {
     Menu {
         id: menu
         background: ZeltoMenuBackground {}
+        // Also makes the entry that opens a sub-menu.
+        delegate: ZeltoMenuEntry { iconName: "music_list" }
     }
 }

@@ -2,6 +2,7 @@
 #include "support/playback/player_stack.h"
 #include "support/playback/track_titles.h"
 #include "support/qcoro_test.h"
+#include "zelto_player/features/library/data/library_catalog.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
@@ -20,34 +21,41 @@ class TestLibraryBrowser : public QObject {
     QTemporaryDir m_dir;
     std::unique_ptr<LibraryDatabase> m_database;
     std::unique_ptr<LibraryTracks> m_tracks;
+    std::unique_ptr<LibraryCatalog> m_catalog;
     std::unique_ptr<LibraryScanner> m_scanner;
     std::unique_ptr<PlayerStack> m_stack;
     std::unique_ptr<LibraryBrowser> m_browser;
 
-    bool write(const QString& name, const QString& title, const QString& artist) {
-        return writeAudioFile(
-                   m_dir.filePath(QStringLiteral("music/") + name),
-                   {{{QStringLiteral("title"), title}, {QStringLiteral("artist"), artist}}})
+    bool write(const QString& name, const QString& title, const QString& artist,
+               const QString& album = {}, int number = 0, bool cover = false) {
+        QList<QPair<QString, QString>> tags{{QStringLiteral("title"), title},
+                                            {QStringLiteral("artist"), artist}};
+        if (!album.isEmpty())
+            tags.append({QStringLiteral("album"), album});
+        if (number > 0)
+            tags.append({QStringLiteral("track"), QString::number(number)});
+        return writeAudioFile(m_dir.filePath(QStringLiteral("music/") + name), {tags, cover})
             .isEmpty();
     }
 
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        QVERIFY(
-            write(QStringLiteral("a.mp3"), QStringLiteral("Été indien"), QStringLiteral("Joe")));
+        QVERIFY(write(QStringLiteral("a.mp3"), QStringLiteral("Été indien"), QStringLiteral("Joe"),
+                      QStringLiteral("Seasons"), 2));
         QVERIFY(write(QStringLiteral("b.ogg"), QStringLiteral("Autumn"), QStringLiteral("Band B")));
-        QVERIFY(
-            write(QStringLiteral("c.flac"), QStringLiteral("Summer rain"), QStringLiteral("Joe")));
+        QVERIFY(write(QStringLiteral("c.flac"), QStringLiteral("Summer rain"),
+                      QStringLiteral("Joe"), QStringLiteral("Seasons"), 1, true));
         auto database = LibraryDatabase::open(m_dir.filePath(QStringLiteral("library.sqlite")));
         QVERIFY2(database.has_value(), errorText(database).constData());
         m_database = std::move(*database);
         m_tracks = std::make_unique<LibraryTracks>(*m_database);
         m_scanner = std::make_unique<LibraryScanner>(*m_tracks);
+        m_catalog = std::make_unique<LibraryCatalog>(*m_database, QStringLiteral("qrc:/cover.svg"));
         m_stack = std::make_unique<PlayerStack>();
         m_stack->audio.addSource(std::make_shared<LocalFileSource>());
         m_browser = std::make_unique<LibraryBrowser>(
-            m_tracks.get(), m_scanner.get(), m_stack->player, QStringLiteral("qrc:/cover.svg"));
+            m_catalog.get(), m_scanner.get(), m_stack->player, QStringLiteral("qrc:/cover.svg"));
         m_browser->load();
         QCOMPARE(m_browser->libraryCount(), 0);
         QSignalSpy scanning(m_browser.get(), &LibraryBrowser::scanningChanged);
@@ -65,10 +73,10 @@ private Q_SLOTS:
     void aScanShowsUpAndTheSearchNarrowsIt() {
         QAbstractItemModelTester tester(m_browser->tracks(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(titlesOf(m_browser->tracks()->tracks()),
+        QCOMPARE(titlesOf(m_browser->tracks()->records()),
                  QStringList({QStringLiteral("Autumn"), QStringLiteral("Été indien"),
                               QStringLiteral("Summer rain")}));
-        const ZeltoMusicMetaDataModel first = m_browser->tracks()->tracks().first();
+        const ZeltoMusicMetaDataModel first = m_browser->tracks()->records().first();
         QCOMPARE(first.composer(), QStringLiteral("Band B"));
         QCOMPARE(first.format(), QStringLiteral(".ogg"));
         QCOMPARE(first.albumArtUrl(), QStringLiteral("qrc:/cover.svg"));
@@ -84,7 +92,7 @@ private Q_SLOTS:
               QStringLiteral("Summer rain")}}};
         for (const auto& [query, expected] : searches) {
             m_browser->setQuery(query);
-            QCOMPARE(titlesOf(m_browser->tracks()->tracks()), expected);
+            QCOMPARE(titlesOf(m_browser->tracks()->records()), expected);
         }
     }
 
@@ -108,9 +116,57 @@ private Q_SLOTS:
               QStringLiteral("Summer rain")}}};
         for (const auto& [order, expected] : orders) {
             m_browser->setOrder(order);
-            QCOMPARE(titlesOf(m_browser->tracks()->tracks()), expected);
+            QCOMPARE(titlesOf(m_browser->tracks()->records()), expected);
         }
         m_browser->setOrder(LibraryBrowser::Order::Title);
+    }
+
+    // Artists and albums list with their counts and covers and narrow with the search; an
+    // opened album lists its tracks by number, an opened artist by album; both play.
+    void artistsAndAlbumsOpenOntoTheirTracks() {
+        m_browser->setQuery(QString());
+        m_browser->setView(LibraryBrowser::View::Artists);
+        QAbstractItemModelTester artistsTester(
+            m_browser->artists(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto rows = [](QAbstractItemModel* model) {
+            QStringList out;
+            for (int row = 0; row < model->rowCount(); ++row)
+                out << model->data(model->index(row, 0), TrackGroupModel::NameRole).toString() +
+                           u'|' +
+                           model->data(model->index(row, 0), TrackGroupModel::DetailRole)
+                               .toString();
+            return out;
+        };
+        QCOMPARE(rows(m_browser->artists()),
+                 commaList("Band B|1 musics,Cleo|1 musics,Joe|2 musics"));
+        m_browser->setQuery(QStringLiteral("jo"));
+        QCOMPARE(rows(m_browser->artists()), commaList("Joe|2 musics"));
+        m_browser->openArtist(0);
+        QCOMPARE(m_browser->openedTitle(), QStringLiteral("Joe"));
+        QCOMPARE(titlesOf(m_browser->openedTracks()->tracks()),
+                 QStringList({QStringLiteral("Summer rain"), QStringLiteral("Été indien")}));
+
+        m_browser->setView(LibraryBrowser::View::Albums);
+        QVERIFY(!m_browser->isOpened());
+        m_browser->setQuery(QStringLiteral("seas"));
+        QCOMPARE(rows(m_browser->albums()), commaList("Seasons|Joe"));
+        QVERIFY(m_browser->albums()
+                    ->data(m_browser->albums()->index(0, 0), TrackGroupModel::AlbumArtUrlRole)
+                    .toString()
+                    .startsWith(QStringLiteral("image://cover/")));
+        m_browser->setQuery(QString());
+        QCOMPARE(rows(m_browser->albums()),
+                 commaList("unknown album|Band B,unknown album|Cleo,Seasons|Joe"));
+        m_browser->openAlbum(2);
+        QCOMPARE(titlesOf(m_browser->openedTracks()->tracks()),
+                 QStringList({QStringLiteral("Summer rain"), QStringLiteral("Été indien")}));
+        QSignalSpy announced(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);
+        m_browser->playOpened(1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 5000);
+        QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>().title(),
+                 QStringLiteral("Été indien"));
+        m_browser->closeOpened();
+        m_browser->setView(LibraryBrowser::View::Musics);
     }
 
     // A tapped row plays, and the rows shown join the queue.

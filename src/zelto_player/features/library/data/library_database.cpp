@@ -44,8 +44,8 @@ Outcome<void> migrate(QSqlDatabase& database, int from) {
             for (const QString& statement : steps.at(step))
                 if (auto done = runText(database, statement); !done)
                     return std::unexpected(done.error());
-        if (auto set = runText(database,
-                               QStringLiteral("PRAGMA user_version = %1").arg(steps.size()));
+        if (auto set =
+                runText(database, QStringLiteral("PRAGMA user_version = %1").arg(steps.size()));
             !set)
             return std::unexpected(set.error());
         return {};

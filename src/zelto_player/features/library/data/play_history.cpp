@@ -60,10 +60,10 @@ Outcome<ZeltoTrackList> PlayHistory::recent(int limit) const {
 
 Outcome<ZeltoTrackList> PlayHistory::mostPlayed(const QDateTime& since, int limit) const {
     QSqlQuery query(m_database.connection());
-    query.prepare(QStringLiteral(
-        "SELECT track, MAX(id) AS latest, COUNT(*) AS plays FROM play_history"
-        " WHERE started_ms >= :since GROUP BY source, reference"
-        " ORDER BY plays DESC, latest DESC LIMIT :limit"));
+    query.prepare(
+        QStringLiteral("SELECT track, MAX(id) AS latest, COUNT(*) AS plays FROM play_history"
+                       " WHERE started_ms >= :since GROUP BY source, reference"
+                       " ORDER BY plays DESC, latest DESC LIMIT :limit"));
     query.bindValue(QStringLiteral(":since"), since.toMSecsSinceEpoch());
     query.bindValue(QStringLiteral(":limit"), limit);
     if (auto ran = execute(query); !ran)

@@ -28,8 +28,9 @@ Outcome<void> exists(QSqlDatabase& database, qint64 playlist) {
 // first moved out of the way (negated) and then put in their new place.
 Outcome<void> shift(QSqlDatabase& database, qint64 playlist, int first, int last, int by) {
     QSqlQuery out(database);
-    out.prepare(QStringLiteral("UPDATE playlist_entries SET position = -1 - position"
-                               " WHERE playlist_id = :playlist AND position BETWEEN :first AND :last"));
+    out.prepare(
+        QStringLiteral("UPDATE playlist_entries SET position = -1 - position"
+                       " WHERE playlist_id = :playlist AND position BETWEEN :first AND :last"));
     out.bindValue(QStringLiteral(":first"), first);
     out.bindValue(QStringLiteral(":last"), last);
     if (auto moved = runFor(out, playlist); !moved)

@@ -50,11 +50,11 @@ ResumeStore::ResumeStore(LibraryDatabase& database)
 
 Outcome<void> ResumeStore::save(const ResumePoint& point) {
     QSqlQuery query(m_database.connection());
-    query.prepare(QStringLiteral(
-        "INSERT INTO resume_state (id, queue, current_index, position_ms)"
-        " VALUES (1, :queue, :index, :position) ON CONFLICT (id) DO UPDATE SET"
-        " queue = excluded.queue, current_index = excluded.current_index,"
-        " position_ms = excluded.position_ms"));
+    query.prepare(
+        QStringLiteral("INSERT INTO resume_state (id, queue, current_index, position_ms)"
+                       " VALUES (1, :queue, :index, :position) ON CONFLICT (id) DO UPDATE SET"
+                       " queue = excluded.queue, current_index = excluded.current_index,"
+                       " position_ms = excluded.position_ms"));
     query.bindValue(QStringLiteral(":queue"), queueText(point.queue));
     query.bindValue(QStringLiteral(":index"), point.currentIndex);
     query.bindValue(QStringLiteral(":position"), point.positionMs);
@@ -68,8 +68,8 @@ Outcome<std::optional<ResumePoint>> ResumeStore::load() const {
         return std::unexpected(sqlFailure(query));
     if (!query.next())
         return std::optional<ResumePoint>();
-    ResumePoint point = pointFrom(query.value(0).toString(), query.value(1).toInt(),
-                                  query.value(2).toLongLong());
+    ResumePoint point =
+        pointFrom(query.value(0).toString(), query.value(1).toInt(), query.value(2).toLongLong());
     if (point.queue.isEmpty())
         return std::optional<ResumePoint>();
     return std::optional<ResumePoint>(std::move(point));

@@ -2,48 +2,34 @@
 
 #include "common/logging.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
-#include "zelto_player/features/library/data/cover_art.h"
 #include "zelto_player/features/library/data/library_scanner.h"
-#include "zelto_player/features/library/data/library_tracks.h"
-
-#include <QFileInfo>
 
 namespace {
 
-// Lower case without accents: "Été" and "ete" are the same to the search.
-QString folded(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing)
-            out += c.toLower();
-    return out;
-}
-
-ZeltoMusicMetaDataModel recordOf(const ScannedTrack& track, const QString& defaultAlbumArtUrl) {
-    return {track.tags.title,
-            track.tags.artist,
-            track.file.size,
-            u'.' + QFileInfo(track.location).suffix().toLower(),
-            ZeltoMusicSource::local,
-            std::chrono::milliseconds(track.tags.durationMs),
-            track.location,
-            track.tags.hasCover ? coverAddressFor(track.location) : defaultAlbumArtUrl,
-            0};
+template <typename T> T valueOrWarn(Outcome<T> outcome) {
+    if (outcome)
+        return std::move(*outcome);
+    qCWarning(lcLibrary).noquote() << outcome.error().message;
+    return T();
 }
 
 } // namespace
 
-LibraryBrowser::LibraryBrowser(LibraryTracks* tracks, LibraryScanner* scanner,
+LibraryBrowser::LibraryBrowser(LibraryCatalog* catalog, LibraryScanner* scanner,
                                ZeltoPlayerCubit& player, QString defaultAlbumArtUrl,
                                QObject* parent)
     : QObject(parent)
-    , m_libraryTracks(tracks)
+    , m_catalog(catalog)
     , m_scanner(scanner)
     , m_player(player)
-    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
-    , m_shown(new TrackListModel(this)) {
+    , m_tracks(new PagedTrackModel(
+          [catalog](const std::vector<qint64>& ids) {
+              return catalog ? valueOrWarn(catalog->records(ids)) : PagedTrackModel::Records();
+          },
+          this))
+    , m_artists(new TrackGroupModel(TrackGroupModel::Kind::Artists, defaultAlbumArtUrl, this))
+    , m_albums(new TrackGroupModel(TrackGroupModel::Kind::Albums, defaultAlbumArtUrl, this))
+    , m_openedTracks(new TrackListModel(this)) {
     if (m_scanner) {
         connect(m_scanner, &LibraryScanner::scanningChanged, this,
                 &LibraryBrowser::scanningChanged);
@@ -73,22 +59,22 @@ int LibraryBrowser::filesSeen() const {
 }
 
 void LibraryBrowser::reload() {
-    const Outcome<QList<ScannedTrack>> stored =
-        m_libraryTracks ? m_libraryTracks->tracks() : Outcome<QList<ScannedTrack>>();
-    if (!stored)
-        qCWarning(lcLibrary).noquote() << stored.error().message;
-    m_all.clear();
-    for (const ScannedTrack& track : stored.value_or(QList<ScannedTrack>())) {
-        const ZeltoMusicMetaDataModel record = recordOf(track, m_defaultAlbumArtUrl);
-        m_all.append(
-            {record,
-             folded(track.tags.title + u'\n' + track.tags.artist + u'\n' + track.tags.album),
-             folded(track.tags.title), folded(track.tags.artist), folded(track.tags.album),
-             track.addedMs});
-    }
-    sortEntries();
+    m_index = TrackSearchIndex(m_catalog ? valueOrWarn(m_catalog->indexedTracks())
+                                         : std::vector<IndexedTrack>());
+    m_artistsStale = true;
+    m_albumsStale = true;
     Q_EMIT libraryChanged();
     showFound();
+    refreshGroups();
+}
+
+void LibraryBrowser::refreshGroups() {
+    if (!m_catalog)
+        return;
+    if (m_view == View::Artists && std::exchange(m_artistsStale, false))
+        m_artists->setGroups(valueOrWarn(m_catalog->artists()));
+    if (m_view == View::Albums && std::exchange(m_albumsStale, false))
+        m_albums->setGroups(valueOrWarn(m_catalog->albums()));
 }
 
 void LibraryBrowser::setOrder(Order order) {
@@ -96,28 +82,16 @@ void LibraryBrowser::setOrder(Order order) {
         return;
     m_order = order;
     Q_EMIT orderChanged();
-    sortEntries();
     showFound();
 }
 
-// Stable, so tracks alike in the chosen order keep their order by title.
-void LibraryBrowser::sortEntries() {
-    std::stable_sort(m_all.begin(), m_all.end(),
-                     [](const Entry& a, const Entry& b) { return a.title < b.title; });
-    const auto before = [this](const Entry& a, const Entry& b) {
-        switch (m_order) {
-        case Order::Artist:
-            return a.artist < b.artist;
-        case Order::Album:
-            return a.album < b.album;
-        case Order::DateAdded:
-            return a.addedMs > b.addedMs;
-        case Order::Title:
-            break;
-        }
-        return false;
-    };
-    std::stable_sort(m_all.begin(), m_all.end(), before);
+void LibraryBrowser::setView(View view) {
+    if (view == m_view)
+        return;
+    m_view = view;
+    Q_EMIT viewChanged();
+    closeOpened();
+    refreshGroups();
 }
 
 void LibraryBrowser::setQuery(const QString& query) {
@@ -126,18 +100,52 @@ void LibraryBrowser::setQuery(const QString& query) {
     m_query = query;
     Q_EMIT queryChanged();
     showFound();
+    m_artists->setQuery(query);
+    m_albums->setQuery(query);
 }
 
 void LibraryBrowser::showFound() {
-    const QStringList words = folded(m_query).split(u' ', Qt::SkipEmptyParts);
-    ZeltoTrackList found;
-    for (const Entry& entry : std::as_const(m_all))
-        if (std::all_of(words.cbegin(), words.cend(),
-                        [&entry](const QString& word) { return entry.searchText.contains(word); }))
-            found << entry.track;
-    m_shown->setTracks(std::move(found));
+    m_tracks->setIds(m_index.find(m_query, TrackSearchIndex::Order(int(m_order))));
 }
 
 void LibraryBrowser::play(int row) {
-    m_player.playFromList(m_shown->tracks(), row);
+    if (row < 0 || row >= m_tracks->count())
+        return;
+    const ZeltoMusicMetaDataModel* tapped = m_tracks->recordAt(row);
+    if (!tapped)
+        return;
+    const ZeltoMusicMetaDataModel track = *tapped;
+    // The queue holds the whole list: its records are read at once.
+    const ZeltoTrackList shown = m_tracks->records();
+    m_player.playFromList(shown, shown.indexOf(track));
+}
+
+void LibraryBrowser::openArtist(int row) {
+    if (const TrackGroup* artist = m_artists->groupAt(row); artist && m_catalog)
+        open(m_artists->data(m_artists->index(row), TrackGroupModel::NameRole).toString(),
+             m_catalog->tracksOfArtist(artist->name));
+}
+
+void LibraryBrowser::openAlbum(int row) {
+    if (const TrackGroup* album = m_albums->groupAt(row); album && m_catalog)
+        open(m_albums->data(m_albums->index(row), TrackGroupModel::NameRole).toString(),
+             m_catalog->tracksOfAlbum(*album));
+}
+
+void LibraryBrowser::open(const QString& title, const Outcome<ZeltoTrackList>& tracks) {
+    m_openedTracks->setTracks(valueOrWarn(tracks));
+    m_openedTitle = title;
+    Q_EMIT openedChanged();
+}
+
+void LibraryBrowser::closeOpened() {
+    if (!isOpened())
+        return;
+    m_openedTitle.clear();
+    m_openedTracks->setTracks({});
+    Q_EMIT openedChanged();
+}
+
+void LibraryBrowser::playOpened(int row) {
+    m_player.playFromList(m_openedTracks->tracks(), row);
 }

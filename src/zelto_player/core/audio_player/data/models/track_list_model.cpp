@@ -7,7 +7,10 @@ int TrackListModel::rowCount(const QModelIndex& parent) const {
 QVariant TrackListModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const ZeltoMusicMetaDataModel& track = m_tracks.at(index.row());
+    return roleValue(m_tracks.at(index.row()), role);
+}
+
+QVariant TrackListModel::roleValue(const ZeltoMusicMetaDataModel& track, int role) {
     switch (role) {
     case Qt::DisplayRole:
     case TitleRole:
@@ -30,6 +33,10 @@ QVariant TrackListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> TrackListModel::roleNames() const {
+    return trackRoleNames();
+}
+
+QHash<int, QByteArray> TrackListModel::trackRoleNames() {
     return {{TrackRole, "track"},
             {TitleRole, "title"},
             {ComposerRole, "composer"},

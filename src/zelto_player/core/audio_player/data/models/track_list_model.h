@@ -31,6 +31,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // What a row of a track shows under each role, for every list of tracks.
+    static QVariant roleValue(const ZeltoMusicMetaDataModel& track, int role);
+    static QHash<int, QByteArray> trackRoleNames();
+
     int count() const { return int(m_tracks.size()); }
     const ZeltoTrackList& tracks() const { return m_tracks; }
     // Replaces every row.

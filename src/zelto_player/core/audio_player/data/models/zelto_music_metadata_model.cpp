@@ -73,8 +73,8 @@ std::optional<ZeltoMusicMetaDataModel> ZeltoMusicMetaDataModel::fromJson(const Q
         sourceFromName(at(QLatin1String("source")).toString());
     if (!source)
         return std::nullopt;
-    return ZeltoMusicMetaDataModel(title.toString(), composer.toString(),
-                                   size.toInteger(), format.toString(), *source,
+    return ZeltoMusicMetaDataModel(title.toString(), composer.toString(), size.toInteger(),
+                                   format.toString(), *source,
                                    std::chrono::milliseconds(durationMs), playableUrl.toString(),
                                    albumArtUrl.toString(), rating.toInteger());
 }

@@ -92,6 +92,7 @@ Flickable {
                 radius: 10
                 color: ZeltoTheme.glassColor
                 ZeltoMusicInfoWithAlbumArt {
+                    objectName: "carouselTitle"
                     anchors.centerIn: parent
                     width: parent.width - 20
                     title: card.track.title

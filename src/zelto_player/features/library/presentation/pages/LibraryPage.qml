@@ -3,14 +3,26 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// The library screen: its four views, a search field, and the tracks of the music folders.
+// The library screen: the four views "musics", "artists", "albums" and "playlists", a search
+// field that narrows all four, the music folders, and a scan's progress.
 Item {
     id: root
     objectName: "libraryPage"
 
-    readonly property var tabs: ["musics", "artists", "albums", "playlists"]
+    signal openDrawer()
+
+    readonly property var tabs: [{ name: "musics", view: LibraryBrowser.Musics },
+                                 { name: "artists", view: LibraryBrowser.Artists },
+                                 { name: "albums", view: LibraryBrowser.Albums },
+                                 { name: "playlists", view: LibraryBrowser.Playlists }]
     readonly property LibraryBrowser browser: Zelto.libraryBrowser
     readonly property int libraryStatus: Zelto.library.status
+    readonly property int view: browser.view
+
+    // Lower case without accents, as the search of the other views compares.
+    function folded(text) {
+        return text.normalize("NFD").replace(/[\u0300-\u036f]/g, "").toLowerCase()
+    }
 
     onLibraryStatusChanged: console.debug("library status", libraryStatus)
     Component.onCompleted: {
@@ -33,6 +45,7 @@ Item {
             ZeltoTextField {
                 objectName: "librarySearch"
                 width: 350
+                text: root.browser.query
                 onTextChanged: root.browser.query = text
             }
             Row {
@@ -40,18 +53,22 @@ Item {
                 Repeater {
                     model: root.tabs
                     delegate: Rectangle {
-                        required property string modelData
+                        required property var modelData
+                        objectName: "libraryTab_" + modelData.name
                         width: label.implicitWidth + 20
                         height: 32
                         radius: 16
-                        color: hover.hovered ? ZeltoTheme.glassColor : "transparent"
+                        color: root.view === modelData.view || hover.hovered ? ZeltoTheme.glassColor
+                                                                             : "transparent"
                         Text {
                             id: label
                             anchors.centerIn: parent
-                            text: parent.modelData
+                            text: parent.modelData.name
                             color: "white"
+                            font.bold: root.view === parent.modelData.view
                         }
                         HoverHandler { id: hover }
+                        TapHandler { onTapped: root.browser.view = parent.modelData.view }
                     }
                 }
             }
@@ -59,6 +76,7 @@ Item {
 
         // How the tracks are listed.
         Row {
+            visible: root.view === LibraryBrowser.Musics
             spacing: 6
             Text {
                 anchors.verticalCenter: parent.verticalCenter
@@ -103,6 +121,7 @@ Item {
         }
         // The music folders: each can be taken out again, and another added.
         Flow {
+            visible: root.view === LibraryBrowser.Musics
             width: parent.width
             spacing: 8
             Repeater {
@@ -141,30 +160,185 @@ Item {
             text: root.browser.unreadableFolders === ""
                   ? "" : "these folders cannot be read:\n" + root.browser.unreadableFolders
         }
+        // An opened artist or album: its name, and the way back to the list.
+        Row {
+            visible: root.browser.opened
+            spacing: 10
+            ZeltoRoundButton {
+                objectName: "libraryBack"
+                iconName: "arrow_back"
+                size: 22
+                tip: "back"
+                onClicked: root.browser.closeOpened()
+            }
+            Text {
+                objectName: "libraryOpenedTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.browser.openedTitle
+                color: "white"
+                font.pixelSize: 18
+                font.bold: true
+            }
+        }
     }
 
-    ListView {
-        id: list
-        objectName: "libraryTrackList"
+    Item {
+        id: content
         anchors.top: header.bottom
         anchors.topMargin: 12
         anchors.bottom: parent.bottom
         x: 20
         width: root.width - 40
-        clip: true
-        model: root.browser.tracks
-        delegate: TrackRow {
-            required property var track
-            required property int index
-            objectName: "libraryRow"
-            width: list.width
-            rowTrack: track
-            albumArtUrl: track.albumArtUrl
-            title: track.title
-            composer: track.composer
-            durationMs: track.durationMs
-            onTapped: root.browser.play(index)
+
+        ListView {
+            id: trackList
+            objectName: "libraryTrackList"
+            anchors.fill: parent
+            visible: root.view === LibraryBrowser.Musics
+            clip: true
+            model: root.browser.tracks
+            delegate: TrackRow {
+                required property var track
+                required property int index
+                objectName: "libraryRow"
+                width: trackList.width
+                rowTrack: track
+                albumArtUrl: track ? track.albumArtUrl : ""
+                title: track ? track.title : ""
+                composer: track ? track.composer : ""
+                durationMs: track ? track.durationMs : 0
+                onTapped: root.browser.play(index)
+            }
+            ScrollBar.vertical: ZeltoScrollBar {}
         }
-        ScrollBar.vertical: ZeltoScrollBar {}
+
+        ListView {
+            id: artistList
+            objectName: "libraryArtistList"
+            anchors.fill: parent
+            visible: root.view === LibraryBrowser.Artists && !root.browser.opened
+            clip: true
+            model: root.browser.artists
+            delegate: ZeltoMusicInfoWithAlbumArt {
+                required property var model
+                required property int index
+                objectName: "artistRow"
+                width: artistList.width
+                title: model.name
+                composer: model.detail
+                albumArtUrl: model.albumArtUrl
+                onTapped: root.browser.openArtist(index)
+            }
+            ScrollBar.vertical: ZeltoScrollBar {}
+        }
+
+        GridView {
+            id: albumGrid
+            objectName: "libraryAlbumGrid"
+            anchors.fill: parent
+            visible: root.view === LibraryBrowser.Albums && !root.browser.opened
+            clip: true
+            cellWidth: 170
+            cellHeight: 210
+            model: root.browser.albums
+            delegate: Column {
+                id: album
+                required property string name
+                required property string detail
+                required property string albumArtUrl
+                required property int index
+                objectName: "albumCell"
+                width: albumGrid.cellWidth - 14
+                spacing: 4
+                Image {
+                    width: parent.width
+                    height: width
+                    source: album.albumArtUrl
+                    sourceSize: Qt.size(width * 2, height * 2)
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                }
+                Text {
+                    width: parent.width
+                    text: album.name
+                    color: "white"
+                    elide: Text.ElideRight
+                }
+                Text {
+                    width: parent.width
+                    text: album.detail
+                    color: ZeltoTheme.subtitleFontStyle.color
+                    font: ZeltoTheme.subtitleFontStyle.font
+                    elide: Text.ElideRight
+                }
+                TapHandler { onTapped: root.browser.openAlbum(album.index) }
+            }
+            ScrollBar.vertical: ZeltoScrollBar {}
+        }
+
+        ListView {
+            id: openedList
+            objectName: "libraryOpenedList"
+            anchors.fill: parent
+            visible: root.browser.opened
+            clip: true
+            model: root.browser.openedTracks
+            delegate: TrackRow {
+                required property var track
+                required property int index
+                objectName: "openedRow"
+                width: openedList.width
+                rowTrack: track
+                albumArtUrl: track.albumArtUrl
+                title: track.title
+                composer: track.composer
+                durationMs: track.durationMs
+                onTapped: root.browser.playOpened(index)
+            }
+            ScrollBar.vertical: ZeltoScrollBar {}
+        }
+
+        ListView {
+            id: playlistList
+            objectName: "libraryPlaylistList"
+            anchors.fill: parent
+            visible: root.view === LibraryBrowser.Playlists
+            clip: true
+            model: Zelto.playlists.playlists
+            readonly property var words: root.folded(root.browser.query).split(" ").filter(w => w !== "")
+            delegate: Item {
+                id: playlist
+                required property var playlistId
+                required property string name
+                required property string emoji
+                required property int count
+                readonly property bool found: playlistList.words.every(w => root.folded(name).includes(w))
+                objectName: "playlistEntry"
+                width: playlistList.width
+                height: found ? 56 : 0
+                visible: found
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 12
+                    Text { text: playlist.emoji; font.pixelSize: 28 }
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        Text { text: playlist.name; color: "white"; font.pixelSize: 14 }
+                        Text {
+                            text: playlist.count + " musics"
+                            color: ZeltoTheme.subtitleFontStyle.color
+                            font: ZeltoTheme.subtitleFontStyle.font
+                        }
+                    }
+                }
+                TapHandler {
+                    onTapped: {
+                        Zelto.playlists.open(playlist.playlistId)
+                        root.openDrawer()
+                    }
+                }
+            }
+            ScrollBar.vertical: ZeltoScrollBar {}
+        }
     }
 }

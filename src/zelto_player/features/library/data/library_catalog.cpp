@@ -1,0 +1,130 @@
+#include "library_catalog.h"
+
+#include "cover_art.h"
+#include "library_database.h"
+#include "library_sql.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const QString recordColumns =
+    QStringLiteral("id, location, size, title, artist, duration_ms, has_cover");
+// The album artist when the file names one, else the track's artist.
+const QString albumArtist =
+    QStringLiteral("CASE album_artist WHEN '' THEN artist ELSE album_artist END");
+// Ids are bound in groups under SQLite's limit on bound values.
+constexpr size_t idsPerQuery = 500;
+
+ZeltoMusicMetaDataModel recordOf(const QSqlQuery& row, const QString& defaultAlbumArtUrl) {
+    const QString location = row.value(1).toString();
+    return {row.value(3).toString(),
+            row.value(4).toString(),
+            row.value(2).toLongLong(),
+            u'.' + QFileInfo(location).suffix().toLower(),
+            ZeltoMusicSource::local,
+            std::chrono::milliseconds(row.value(5).toLongLong()),
+            location,
+            row.value(6).toBool() ? coverAddressFor(location) : defaultAlbumArtUrl,
+            0};
+}
+
+Outcome<QList<TrackGroup>> groups(QSqlDatabase database, const QString& statement) {
+    QSqlQuery query(database);
+    if (!query.exec(statement))
+        return std::unexpected(sqlFailure(query));
+    QList<TrackGroup> found;
+    while (query.next())
+        found << TrackGroup{query.value(0).toString(), query.value(1).toString(),
+                            query.value(2).toInt(), query.value(3).toString()};
+    return found;
+}
+
+} // namespace
+
+LibraryCatalog::LibraryCatalog(LibraryDatabase& database, QString defaultAlbumArtUrl)
+    : m_database(database)
+    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {}
+
+Outcome<std::vector<IndexedTrack>> LibraryCatalog::indexedTracks() const {
+    QSqlQuery query(m_database.connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, title, artist, album, added_ms FROM tracks")))
+        return std::unexpected(sqlFailure(query));
+    std::vector<IndexedTrack> found;
+    while (query.next())
+        found.push_back({query.value(0).toLongLong(), query.value(1).toString(),
+                         query.value(2).toString(), query.value(3).toString(),
+                         query.value(4).toLongLong()});
+    return found;
+}
+
+Outcome<QHash<qint64, ZeltoMusicMetaDataModel>>
+LibraryCatalog::records(const std::vector<qint64>& ids) const {
+    QHash<qint64, ZeltoMusicMetaDataModel> byId;
+    byId.reserve(qsizetype(ids.size()));
+    for (size_t first = 0; first < ids.size(); first += idsPerQuery) {
+        const size_t last = std::min(ids.size(), first + idsPerQuery);
+        QStringList marks;
+        for (size_t i = first; i < last; ++i)
+            marks << QStringLiteral("?");
+        QSqlQuery query(m_database.connection());
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT ") + recordColumns +
+                      QStringLiteral(" FROM tracks WHERE id IN (") + marks.join(u',') + u')');
+        for (size_t i = first; i < last; ++i)
+            query.addBindValue(ids[i]);
+        if (auto ran = execute(query); !ran)
+            return std::unexpected(ran.error());
+        while (query.next())
+            byId.insert(query.value(0).toLongLong(), recordOf(query, m_defaultAlbumArtUrl));
+    }
+    return byId;
+}
+
+Outcome<QList<TrackGroup>> LibraryCatalog::artists() const {
+    return groups(m_database.connection(),
+                  QStringLiteral("SELECT artist, '', COUNT(*),"
+                                 " MIN(CASE has_cover WHEN 1 THEN location END)"
+                                 " FROM tracks GROUP BY artist ORDER BY artist COLLATE NOCASE"));
+}
+
+Outcome<QList<TrackGroup>> LibraryCatalog::albums() const {
+    return groups(m_database.connection(),
+                  QStringLiteral("SELECT album, ") + albumArtist +
+                      QStringLiteral(" AS by_artist, COUNT(*),"
+                                     " MIN(CASE has_cover WHEN 1 THEN location END)"
+                                     " FROM tracks GROUP BY album, by_artist"
+                                     " ORDER BY album COLLATE NOCASE, by_artist COLLATE NOCASE"));
+}
+
+Outcome<ZeltoTrackList> LibraryCatalog::tracksOfArtist(const QString& artist) const {
+    QSqlQuery query(m_database.connection());
+    query.prepare(QStringLiteral("SELECT ") + recordColumns +
+                  QStringLiteral(" FROM tracks WHERE artist = :artist"
+                                 " ORDER BY album COLLATE NOCASE, disc_number, track_number,"
+                                 " title COLLATE NOCASE"));
+    query.bindValue(QStringLiteral(":artist"), sqlText(artist));
+    return recordsOf(query);
+}
+
+Outcome<ZeltoTrackList> LibraryCatalog::tracksOfAlbum(const TrackGroup& album) const {
+    QSqlQuery query(m_database.connection());
+    query.prepare(QStringLiteral("SELECT ") + recordColumns +
+                  QStringLiteral(" FROM tracks WHERE album = :album AND ") + albumArtist +
+                  QStringLiteral(" = :artist ORDER BY disc_number, track_number,"
+                                 " title COLLATE NOCASE"));
+    query.bindValue(QStringLiteral(":album"), sqlText(album.name));
+    query.bindValue(QStringLiteral(":artist"), sqlText(album.artist));
+    return recordsOf(query);
+}
+
+Outcome<ZeltoTrackList> LibraryCatalog::recordsOf(QSqlQuery& query) const {
+    if (auto ran = execute(query); !ran)
+        return std::unexpected(ran.error());
+    ZeltoTrackList found;
+    while (query.next())
+        found << recordOf(query, m_defaultAlbumArtUrl);
+    return found;
+}
