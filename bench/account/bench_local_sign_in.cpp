@@ -4,6 +4,7 @@
 //   dbus-run-session -- bash -c 'eval "$(printf x | gnome-keyring-daemon --unlock
 //       --components=secrets)"; xvfb-run -a build/release/bench/account/bench_local_sign_in'
 #include "../../tests/app/running_app.h"
+#include "../local_app_setup.h"
 #include "platform/local_accounts/scrypt_parameters.h"
 #include "support/qcoro_test.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
@@ -14,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <algorithm>
@@ -53,18 +53,9 @@ std::optional<double> timedSignIn(RunningApp& app) {
 int main(int argc, char* argv[]) {
     ZeltoApplication::configureProcess();
     QApplication application(argc, argv);
-    qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
     QTemporaryDir dir;
-    AppConfig config;
-    config.probeAddresses = {QStringLiteral("127.0.0.1:9")};
-    config.secureStorageService =
-        QStringLiteral("zelto-bench-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    PlatformOverrides overrides;
-    overrides.nullAudioOutput = true;
-    overrides.boxDirectory = dir.filePath(QStringLiteral("box"));
-    overrides.accountsFile = dir.filePath(QStringLiteral("accounts.json"));
-    overrides.libraryFile = dir.filePath(QStringLiteral("library.sqlite"));
-    overrides.temporaryDirectory = dir.path();
+    const AppConfig config = localBenchConfig();
+    const PlatformOverrides overrides = localBenchOverrides(dir);
     RunningApp app(config, overrides);
     if (!app.problem().isEmpty()) {
         std::fprintf(stderr, "the app did not start: %s\n", qPrintable(app.problem()));

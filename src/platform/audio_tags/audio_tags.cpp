@@ -9,7 +9,6 @@
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
-#include <taglib/tpropertymap.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
@@ -20,10 +19,54 @@ QString text(const TagLib::String& value) {
     return QString::fromStdString(value.to8Bit(true)).trimmed();
 }
 
-QString property(const TagLib::PropertyMap& properties, const char* key) {
-    const auto found = properties.find(key);
-    return found == properties.end() || found->second.isEmpty() ? QString()
-                                                                : text(found->second.front());
+// The first value of a Vorbis comment field.
+QString field(const TagLib::Ogg::XiphComment* comment, const char* key) {
+    if (!comment)
+        return {};
+    const TagLib::Ogg::FieldListMap& fields = comment->fieldListMap();
+    const auto found = fields.find(key);
+    return found == fields.end() || found->second.isEmpty() ? QString()
+                                                            : text(found->second.front());
+}
+
+// The text of an ID3v2 frame.
+QString frame(const TagLib::ID3v2::Tag* tag, const char* id) {
+    if (!tag)
+        return {};
+    const TagLib::ID3v2::FrameList& frames = tag->frameListMap()[id];
+    return frames.isEmpty() ? QString() : text(frames.front()->toString());
+}
+
+struct AlbumArtistAndDisc {
+    QString albumArtist;
+    QString disc;
+};
+
+// Read from the format's own tag: asking TagLib for every property of the file instead would
+// convert all of its frames, a quarter of the time of reading a file.
+AlbumArtistAndDisc albumArtistAndDisc(TagLib::File* file) {
+    if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file))
+        return {frame(mpeg->ID3v2Tag(), "TPE2"), frame(mpeg->ID3v2Tag(), "TPOS")};
+    if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file))
+        return {frame(wav->ID3v2Tag(), "TPE2"), frame(wav->ID3v2Tag(), "TPOS")};
+    TagLib::Ogg::XiphComment* comment = nullptr;
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file))
+        comment = flac->xiphComment();
+    else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
+        comment = vorbis->tag();
+    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+        comment = opus->tag();
+    if (comment)
+        return {field(comment, "ALBUMARTIST"), field(comment, "DISCNUMBER")};
+    if (auto* mp4 = dynamic_cast<TagLib::MP4::File*>(file); mp4 && mp4->tag()) {
+        const TagLib::MP4::Tag* tag = mp4->tag();
+        const TagLib::StringList artists =
+            tag->contains("aART") ? tag->item("aART").toStringList() : TagLib::StringList();
+        const int disc = tag->contains("disk") ? tag->item("disk").toIntPair().first : 0;
+        return {artists.isEmpty() ? QString() : text(artists.front()),
+                disc > 0 ? QString::number(disc) : QString()};
+    }
+    return {};
 }
 
 // "3" and "3/12" both give 3.
@@ -31,13 +74,14 @@ int leadingNumber(const QString& value) {
     return value.section(u'/', 0, 0).trimmed().toInt();
 }
 
-std::optional<QByteArray> bytesOf(const TagLib::ByteVector& data) {
+// TagLib's byte vectors share their data: handing one on copies no picture.
+std::optional<TagLib::ByteVector> bytesOf(const TagLib::ByteVector& data) {
     if (data.isEmpty())
         return std::nullopt;
-    return QByteArray(data.data(), qsizetype(data.size()));
+    return data;
 }
 
-std::optional<QByteArray> id3v2Cover(TagLib::ID3v2::Tag* tag) {
+std::optional<TagLib::ByteVector> id3v2Cover(TagLib::ID3v2::Tag* tag) {
     if (!tag)
         return std::nullopt;
     const TagLib::ID3v2::FrameList frames = tag->frameListMap()["APIC"];
@@ -52,7 +96,8 @@ std::optional<QByteArray> id3v2Cover(TagLib::ID3v2::Tag* tag) {
     return chosen ? bytesOf(chosen->picture()) : std::nullopt;
 }
 
-std::optional<QByteArray> flacPictureCover(const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
+std::optional<TagLib::ByteVector>
+flacPictureCover(const TagLib::List<TagLib::FLAC::Picture*>& pictures) {
     const TagLib::FLAC::Picture* chosen = nullptr;
     for (const TagLib::FLAC::Picture* picture : pictures)
         if (!chosen || picture->type() == TagLib::FLAC::Picture::FrontCover)
@@ -60,18 +105,18 @@ std::optional<QByteArray> flacPictureCover(const TagLib::List<TagLib::FLAC::Pict
     return chosen ? bytesOf(chosen->data()) : std::nullopt;
 }
 
-std::optional<QByteArray> xiphCover(TagLib::Ogg::XiphComment* comment) {
+std::optional<TagLib::ByteVector> xiphCover(TagLib::Ogg::XiphComment* comment) {
     return comment ? flacPictureCover(comment->pictureList()) : std::nullopt;
 }
 
-std::optional<QByteArray> mp4Cover(TagLib::MP4::Tag* tag) {
+std::optional<TagLib::ByteVector> mp4Cover(TagLib::MP4::Tag* tag) {
     if (!tag || !tag->contains("covr"))
         return std::nullopt;
     const TagLib::MP4::CoverArtList covers = tag->item("covr").toCoverArtList();
     return covers.isEmpty() ? std::nullopt : bytesOf(covers.front().data());
 }
 
-std::optional<QByteArray> coverOf(TagLib::File* file) {
+std::optional<TagLib::ByteVector> coverOf(TagLib::File* file) {
     if (auto* mpeg = dynamic_cast<TagLib::MPEG::File*>(file))
         return id3v2Cover(mpeg->ID3v2Tag());
     if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file)) {
@@ -110,11 +155,9 @@ Outcome<AudioTags> readAudioTags(const QString& path) {
         tags.genre = text(tag->genre());
         tags.year = int(tag->year());
         tags.trackNumber = int(tag->track());
-        const TagLib::PropertyMap properties = file.file()->properties();
-        tags.albumArtist = property(properties, "ALBUMARTIST");
-        tags.discNumber = leadingNumber(property(properties, "DISCNUMBER"));
-        if (tags.trackNumber == 0)
-            tags.trackNumber = leadingNumber(property(properties, "TRACKNUMBER"));
+        const AlbumArtistAndDisc more = albumArtistAndDisc(file.file());
+        tags.albumArtist = more.albumArtist;
+        tags.discNumber = leadingNumber(more.disc);
     }
     if (const TagLib::AudioProperties* audio = file.audioProperties())
         tags.durationMs = audio->lengthInMilliseconds();
@@ -126,5 +169,8 @@ std::optional<QByteArray> readEmbeddedCover(const QString& path) {
     const TagLib::FileRef file = open(path, false);
     if (file.isNull() || !file.file()->isValid())
         return std::nullopt;
-    return coverOf(file.file());
+    const std::optional<TagLib::ByteVector> cover = coverOf(file.file());
+    if (!cover)
+        return std::nullopt;
+    return QByteArray(cover->data(), qsizetype(cover->size()));
 }

@@ -168,6 +168,24 @@ private Q_SLOTS:
     }
 
     // A second scan reads again only what changed, adds what is new and forgets what is gone.
+    // Handed over, the tracks read reach the progress in file order and the scan holds none; a
+    // walk told to stop gives nothing.
+    void readTracksAreHandedOverAsTheyCome() {
+        const MusicFolderScan direct = scanMusicFolders({music()}, {});
+        ScanProgress progress;
+        const MusicFolderScan handed = scanMusicFolders({music()}, {}, &progress, true);
+        QVERIFY(handed.changed.isEmpty());
+        QCOMPARE(progress.takeRead(), direct.changed);
+        QVERIFY(progress.takeRead().isEmpty());
+        QCOMPARE(progress.seen.load(), int(direct.changed.size()));
+
+        ScanProgress stopped;
+        stopped.cancelled = true;
+        const MusicFolderScan cancelled = scanMusicFolders({music()}, {}, &stopped, true);
+        QVERIFY(cancelled.changed.isEmpty() && cancelled.removed.isEmpty());
+        QVERIFY(stopped.takeRead().isEmpty());
+    }
+
     void aRescanUpdatesExactlyWhatChanged() {
         scanAndWait({music(), downloads()});
         const QList<ScannedTrack> before = stored();

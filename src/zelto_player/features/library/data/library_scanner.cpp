@@ -12,7 +12,8 @@ using namespace std::chrono_literals;
 LibraryScanner::LibraryScanner(LibraryTracks& tracks, QObject* parent)
     : QObject(parent)
     , m_tracks(tracks) {
-    m_progress.setInterval(200ms);
+    // Often enough that storing keeps pace with reading, each batch a short transaction.
+    m_progress.setInterval(50ms);
     connect(&m_progress, &QTimer::timeout, this, &LibraryScanner::publishProgress);
 }
 
@@ -34,12 +35,14 @@ void LibraryScanner::start() {
     m_scanning = true;
     m_progressOfWalk = std::make_shared<ScanProgress>();
     m_filesSeen = 0;
+    m_stored.clear();
+    m_storeFailure.reset();
     m_progress.start();
     Q_EMIT filesSeenChanged();
     Q_EMIT scanningChanged();
     QFuture<MusicFolderScan> walk =
         QtConcurrent::run([folders = m_folders, known = *known, progress = m_progressOfWalk] {
-            return scanMusicFolders(folders, known, progress.get());
+            return scanMusicFolders(folders, known, progress.get(), true);
         });
     // The watcher dies with this scanner, and with it the hand-over of a walk still running.
     auto* watcher = new QFutureWatcher<MusicFolderScan>(this);
@@ -50,15 +53,32 @@ void LibraryScanner::start() {
     watcher->setFuture(walk);
 }
 
-void LibraryScanner::store(const MusicFolderScan& scan) {
+// Stores what the walk read since the last time, while it reads on.
+void LibraryScanner::storeRead() {
+    if (!m_progressOfWalk)
+        return;
+    QList<ScannedTrack> read = m_progressOfWalk->takeRead();
+    if (read.isEmpty() || m_storeFailure)
+        return;
+    if (const Outcome<void> stored = m_tracks.apply({read, {}, {}, 0}); !stored)
+        m_storeFailure = stored.error().message;
+    else
+        m_stored.append(std::move(read));
+}
+
+void LibraryScanner::store(MusicFolderScan scan) {
     m_progress.stop();
     publishProgress();
     for (const QString& folder : scan.unreadableFolders)
         qCWarning(lcLibrary).noquote() << "The music folder" << folder << "cannot be read.";
-    if (const Outcome<void> stored = m_tracks.apply(scan); stored)
+    const Outcome<void> removed =
+        m_storeFailure ? Outcome<void>() : m_tracks.apply({{}, scan.removed, {}, 0});
+    if (m_storeFailure || !removed) {
+        Q_EMIT failed(m_storeFailure.value_or(removed ? QString() : removed.error().message));
+    } else {
+        scan.changed = std::exchange(m_stored, {});
         Q_EMIT finished(scan);
-    else
-        Q_EMIT failed(stored.error().message);
+    }
     m_scanning = false;
     Q_EMIT scanningChanged();
     if (std::exchange(m_again, false))
@@ -71,6 +91,7 @@ LibraryScanner::~LibraryScanner() {
 }
 
 void LibraryScanner::publishProgress() {
+    storeRead();
     const int seen = m_progressOfWalk ? m_progressOfWalk->seen.load(std::memory_order_relaxed) : 0;
     if (seen == m_filesSeen)
         return;

@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class LibraryTracks;
 
 // Brings the library's tracks in step with the music folders. The walk and the tag reading run on
-// a worker thread; the database is written on this one. One scan runs at a time: a scan asked
+// worker threads; the database is written on this one, a batch of tracks at each progress tick,
+// while the rest is read. One scan runs at a time: a scan asked
 // for meanwhile runs once after it, with the folders asked for last.
 class LibraryScanner : public QObject {
     Q_OBJECT
@@ -37,7 +39,8 @@ Q_SIGNALS:
 
 private:
     void start();
-    void store(const MusicFolderScan& scan);
+    void storeRead();
+    void store(MusicFolderScan scan);
     void publishProgress();
 
     LibraryTracks& m_tracks;
@@ -48,5 +51,8 @@ private:
     // for when this scanner goes.
     std::shared_ptr<ScanProgress> m_progressOfWalk;
     int m_filesSeen = 0;
+    // The tracks of this scan stored so far, and why storing stopped.
+    QList<ScannedTrack> m_stored;
+    std::optional<QString> m_storeFailure;
     QTimer m_progress;
 };

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
 
 // A file the library already holds, as it was when it was read.
 struct KnownFile {
@@ -37,14 +38,24 @@ struct MusicFolderScan {
 bool isMusicFile(const QString& path);
 
 // What a worker and the scan's owner share: the count of music files met so far (for a progress
-// display), and the owner's wish to stop.
+// display), the owner's wish to stop, and the tracks read so far that the owner has not taken
+// yet.
 struct ScanProgress {
     std::atomic<int> seen{0};
     std::atomic<bool> cancelled{false};
+
+    // Hands over the tracks read since the last call.
+    QList<ScannedTrack> takeRead();
+    void addRead(QList<ScannedTrack> tracks);
+
+private:
+    std::mutex m_lock;
+    QList<ScannedTrack> m_read;
 };
 
 // Walks the folders and their sub-folders (not following links to folders) and reads the tags of
-// every music file that is new or changed. Runs on any thread; a cancelled walk gives an empty
-// scan.
+// every music file that is new or changed, on every core. Runs on any thread; a cancelled walk
+// gives an empty scan. When `handOver` is set, the tracks read are handed to the progress as
+// they come (the owner stores them while the rest is read) and the scan returned holds none.
 MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
-                                 ScanProgress* progress = nullptr);
+                                 ScanProgress* progress = nullptr, bool handOver = false);

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Lower case without accents: "Été" and "ete" are the same to the search and the sort.
@@ -26,16 +28,20 @@ public:
 
 private:
     enum Field { TitleField, ArtistField, AlbumField };
-    QStringView field(quint32 track, Field which) const;
-    QStringView entry(quint32 track) const;
+    std::string_view field(quint32 track, Field which) const;
+    std::string_view entry(quint32 track) const;
     const std::vector<quint32>& listed(Order order);
+    std::vector<quint32> holders(std::string_view word) const;
 
-    QString m_text;               // per track: title, artist and album, each ended by '\n'
+    // Per track: title, artist and album, each ended by '\n', in UTF-8: the folded text is
+    // mostly ASCII, so half the size of UTF-16, and the C library's byte search is the fastest
+    // there is. A UTF-8 word only matches whole characters.
+    std::string m_text;
     std::vector<quint32> m_start; // where each track's part of m_text starts, plus its end
     std::vector<qint64> m_ids;
     std::vector<qint64> m_addedMs;
     std::array<std::vector<quint32>, 4> m_orders; // made when first asked for
-    QString m_lastQuery;
+    std::string m_lastQuery;
     Order m_lastOrder = Order::Title;
     std::vector<quint32> m_lastFound;
 };
