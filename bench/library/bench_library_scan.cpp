@@ -20,6 +20,7 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -83,6 +84,11 @@ double tagLibLoopMs(const QStringList& files) {
     return timer.nsecsElapsed() / 1e6;
 }
 
+double median(QList<double> values) {
+    std::ranges::sort(values);
+    return values.at(values.size() / 2);
+}
+
 double scanMs(LibraryScanner& scanner, const QString& folder, int* changed) {
     QEventLoop loop;
     QObject::connect(&scanner, &LibraryScanner::finished, &loop,
@@ -102,6 +108,7 @@ double scanMs(LibraryScanner& scanner, const QString& folder, int* changed) {
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? QByteArray(argv[1]).toInt() : 10'000;
+    constexpr int rounds = 5;
     QTemporaryDir scratch;
     const QString root = argc > 2 ? QString::fromLocal8Bit(argv[2]) : scratch.path();
     std::printf("writing %d music files in %s (kept there for later runs)...\n", count,
@@ -112,20 +119,32 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     tagLibLoopMs(files); // the files are in the page cache for every reader alike
-    const double tagLib = std::min(tagLibLoopMs(files), tagLibLoopMs(files));
 
+    // Rounds of the loop and of a first scan into a new database, side by side: the medians
+    // are compared, so a slow moment of the machine weighs on neither alone.
     QTemporaryDir data;
-    auto database = LibraryDatabase::open(data.filePath(QStringLiteral("library.sqlite")));
-    if (!database) {
-        std::fprintf(stderr, "%s\n", qPrintable(database.error().message));
-        return 1;
-    }
-    LibraryTracks tracks(**database);
-    LibraryScanner scanner(tracks);
+    QList<double> loops;
+    QList<double> firsts;
+    QList<double> agains;
+    int firstChanged = 0;
     int changed = 0;
-    const double first = scanMs(scanner, root + QStringLiteral("/music"), &changed);
-    const int firstChanged = changed;
-    const double again = scanMs(scanner, root + QStringLiteral("/music"), &changed);
+    for (int round = 0; round < rounds; ++round) {
+        loops << tagLibLoopMs(files);
+        auto database =
+            LibraryDatabase::open(data.filePath(QStringLiteral("%1.sqlite").arg(round)));
+        if (!database) {
+            std::fprintf(stderr, "%s\n", qPrintable(database.error().message));
+            return 1;
+        }
+        LibraryTracks tracks(**database);
+        LibraryScanner scanner(tracks);
+        firsts << scanMs(scanner, root + QStringLiteral("/music"), &firstChanged);
+        agains << scanMs(scanner, root + QStringLiteral("/music"), &changed);
+    }
+    const double tagLib = median(loops);
+    const double first = median(firsts);
+    const double again = median(agains);
+
     // Where a first scan's time goes: the walk with the tag reading, and the database; and what
     // the app's own tag reading costs over TagLib's, file by file on one thread.
     QElapsedTimer timer;
@@ -141,6 +160,7 @@ int main(int argc, char* argv[]) {
     if (!other || !LibraryTracks(**other).apply(walked))
         std::fprintf(stderr, "the walk's tracks could not be stored\n");
     const double storeMs = timer.nsecsElapsed() / 1e6;
+    std::printf("medians of %d rounds\n", rounds);
     std::printf("TagLib alone, one loop over the %d files: %.0f ms\n", count, tagLib);
     std::printf("first scan: %.0f ms, %d tracks stored: %.2fx the loop (target at most 1.3x) %s\n",
                 first, firstChanged, first / tagLib, first <= 1.3 * tagLib ? "met" : "NOT MET");
