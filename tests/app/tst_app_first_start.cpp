@@ -303,6 +303,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
         const QString playing = m_run->desktopBarTitle();
         QVERIFY2(playing == streamed || playing == QLatin1String("Song One"), qPrintable(playing));
+        // A row's own menu takes it out of the playlist.
+        ui().click(rowTitled(QStringLiteral("playlistRow"), streamed), Qt::RightButton);
+        ui().click(shown(QStringLiteral("menuEntry:remove from playlist")));
+        QTRY_COMPARE(shown(QStringLiteral("playlistCount"), drawer)->property("text").toString(),
+                     QStringLiteral("1 musics"));
+        QVERIFY(!rowTitled(QStringLiteral("playlistRow"), streamed));
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("menuEntry:remove from playlist")));
         QTest::keyClick(ui().window(), Qt::Key_Escape);
         QTRY_VERIFY(!ui().isShown(QStringLiteral("playListPage")));
     }

@@ -65,7 +65,7 @@ ZeltoResponsiveLayoutV2 {
                 onNextClicked: shell.player.playNext()
                 onLoopShuffleClicked: shell.player.loopOrShuffle()
                 onLyricsClicked: Zelto.sidePlayer.lyrics(track)
-                onSeekRequested: ms => Zelto.audio.seekMs(Math.round(ms))
+                onSeekRequested: ms => Zelto.player.seekTo(Math.round(ms))
             }
         }
     }

@@ -13,6 +13,7 @@ Item {
     property real durationMs: 0
 
     signal tapped()
+    signal pressedAndHeld()
 
     readonly property bool wide: width > 756
 
@@ -30,6 +31,8 @@ Item {
         anchors.fill: parent
         hoverEnabled: true
         onClicked: root.tapped()
+        // Handled here, a long press is not also a tap when the finger lifts.
+        onPressAndHold: root.pressedAndHeld()
     }
 
     // Built while the pointer is over the row: a list of rows would otherwise hold a popup each.

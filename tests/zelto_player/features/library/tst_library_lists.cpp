@@ -98,7 +98,7 @@ private Q_SLOTS:
                                    track(QStringLiteral("c"), ZeltoMusicSource::gDrive)};
         for (const ZeltoMusicMetaDataModel& t : added)
             QVERIFY(store.append(*created, t).has_value());
-        QCOMPARE(store.tracks(*created).value_or(ZeltoTrackList()), added);
+        QCOMPARE(store.entries(*created).value().tracks, added);
         QCOMPARE(names(store.playlists().value()).last(), QStringLiteral("🚗road trip:3"));
 
         QVERIFY(store.rename(*created, QStringLiteral("long drive")).has_value());
@@ -144,9 +144,9 @@ private Q_SLOTS:
         const Outcome<void> done =
             operation == u"move" ? store.move(party, from, to) : store.removeAt(party, from);
         QCOMPARE(done.has_value(), accepted);
-        QCOMPARE(titlesOf(store.tracks(party).value()), expected);
+        QCOMPARE(titlesOf(store.entries(party).value().tracks), expected);
         QVERIFY(store.append(party, track(QStringLiteral("z"))).has_value());
-        QCOMPARE(titlesOf(store.tracks(party).value()), expected << QStringLiteral("z"));
+        QCOMPARE(titlesOf(store.entries(party).value().tracks), expected << QStringLiteral("z"));
     }
 
     // Recent: distinct tracks, latest play first. Most played: counts plays since the given
@@ -199,6 +199,9 @@ private Q_SLOTS:
         QVERIFY(store.save(first).has_value());
         QVERIFY(store.save(point).has_value());
         QCOMPARE(store.load().value(), std::optional(point));
+        QVERIFY(store.savePlace(0, 1000).has_value());
+        QCOMPARE(store.load().value(), std::optional(ResumePoint{point.queue, 0, 1000}));
+        QVERIFY(store.savePlace(2, 83000).has_value());
 
         QSqlQuery damage(m_database->connection());
         QVERIFY(damage.exec(QStringLiteral(

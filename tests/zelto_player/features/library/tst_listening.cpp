@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +147,25 @@ private Q_SLOTS:
         QCOMPARE(shelf.playlists()->count(), 7);
     }
 
+    // An entry whose record no longer reads is not shown, and the rows after it still move and
+    // go as shown.
+    void rowsKeepTheirEntriesAroundAnUnreadableOne() {
+        PlaylistStore store(*m_database);
+        PlaylistShelf shelf(&store, m_stack->player, m_stack->snackbar);
+        const qint64 party = shelf.playlists()->playlists().first().id;
+        for (const char* title : {"a", "b", "c", "d"})
+            shelf.add(party, QVariant::fromValue(tone(QString::fromLatin1(title), 1s)));
+        QSqlQuery damage(m_database->connection());
+        QVERIFY(damage.exec(
+            QStringLiteral("UPDATE playlist_entries SET track = '{}' WHERE position = 1")));
+        shelf.open(party);
+        QCOMPARE(titlesOf(shelf.openedTracks()->tracks()), commaList("a,c,d"));
+        shelf.moveEntry(2, 1);
+        QCOMPARE(titlesOf(shelf.openedTracks()->tracks()), commaList("a,d,c"));
+        shelf.removeEntry(2);
+        QCOMPARE(titlesOf(shelf.openedTracks()->tracks()), commaList("a,d"));
+    }
+
     // Shuffle play puts the playlist's tracks in the queue and plays one of them.
     void shufflePlayPlaysThePlaylist() {
         PlaylistStore store(*m_database);
@@ -220,22 +240,39 @@ private Q_SLOTS:
         const qint64 position = m_stack->audio.wholeSecondPositionMs();
         QVERIFY(position >= 2000);
 
+        const qint64 moved = position + 5000;
         m_stack = newStack();
-        ResumeKeeper keeper(store, m_stack->queue, m_stack->player, m_stack->audio, 100ms);
-        keeper.restore();
-        QCOMPARE(m_stack->queue.tracks(), before);
-        QCOMPARE(m_stack->player.currentIndex(), index);
-        QTRY_COMPARE_WITH_TIMEOUT(m_stack->player.status(), ZeltoPlayerCubit::Status::Paused,
-                                  10000);
-        QCOMPARE(m_stack->player.track().value<ZeltoMusicMetaDataModel>(), before.at(index));
-        QCOMPARE(m_stack->audio.wholeSecondPositionMs(), position);
-        QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::stopped));
+        {
+            ResumeKeeper keeper(store, m_stack->queue, m_stack->player, m_stack->audio, 100ms);
+            keeper.restore();
+            QCOMPARE(m_stack->queue.tracks(), before);
+            QCOMPARE(m_stack->player.currentIndex(), index);
+            QTRY_COMPARE_WITH_TIMEOUT(m_stack->player.status(), ZeltoPlayerCubit::Status::Paused,
+                                      10000);
+            QCOMPARE(m_stack->player.track().value<ZeltoMusicMetaDataModel>(), before.at(index));
+            QCOMPARE(m_stack->audio.wholeSecondPositionMs(), position);
+            QCOMPARE(m_stack->audio.positionMs(), position);
+            QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::stopped));
 
-        m_stack->player.pauseOrResume();
+            // The bars move where it will start; resuming starts there.
+            m_stack->player.seekTo(moved);
+            QCOMPARE(m_stack->audio.positionMs(), moved);
+            m_stack->player.pauseOrResume();
+            QTRY_VERIFY_WITH_TIMEOUT(m_stack->player.isPlaying(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(m_stack->audio.positionMs() > moved, 10000);
+            QVERIFY2(m_stack->audio.positionMs() < moved + 3000,
+                     qPrintable(QString::number(m_stack->audio.positionMs())));
+        }
+
+        // Tapped in a list, the same track starts from its beginning.
+        m_stack = newStack();
+        ResumeKeeper again(store, m_stack->queue, m_stack->player, m_stack->audio, 100ms);
+        again.restore();
+        QVERIFY(m_stack->audio.positionMs() >= moved);
+        m_stack->player.playFromList(before, index);
         QTRY_VERIFY_WITH_TIMEOUT(m_stack->player.isPlaying(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_stack->audio.positionMs() > position, 10000);
-        QVERIFY2(m_stack->audio.positionMs() < position + 3000,
-                 qPrintable(QString::number(m_stack->audio.positionMs())));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_stack->audio.positionMs() < position,
+                                  qPrintable(QString::number(m_stack->audio.positionMs())), 10000);
     }
 };
 

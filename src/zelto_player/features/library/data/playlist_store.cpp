@@ -103,16 +103,18 @@ Outcome<void> PlaylistStore::remove(qint64 playlist) {
     return runFor(query, playlist);
 }
 
-Outcome<ZeltoTrackList> PlaylistStore::tracks(qint64 playlist) const {
+Outcome<PlaylistEntries> PlaylistStore::entries(qint64 playlist) const {
     QSqlQuery query(m_database.connection());
-    query.prepare(QStringLiteral("SELECT track FROM playlist_entries"
+    query.prepare(QStringLiteral("SELECT track, position FROM playlist_entries"
                                  " WHERE playlist_id = :playlist ORDER BY position"));
     if (auto ran = runFor(query, playlist); !ran)
         return std::unexpected(ran.error());
-    ZeltoTrackList found;
+    PlaylistEntries found;
     while (query.next())
-        if (auto track = trackFromRecord(query.value(0).toString()))
-            found << *track;
+        if (auto track = trackFromRecord(query.value(0).toString())) {
+            found.tracks << *track;
+            found.positions << query.value(1).toInt();
+        }
     return found;
 }
 

@@ -16,6 +16,13 @@ struct PlaylistSummary {
     bool operator==(const PlaylistSummary&) const = default;
 };
 
+// A playlist's tracks in order, each with its place among the stored entries: an entry whose
+// record cannot be read is left out, and the places of the others stay as stored.
+struct PlaylistEntries {
+    ZeltoTrackList tracks;
+    QList<int> positions;
+};
+
 // The user's playlists and their ordered tracks, of any source, in the library database. Each
 // change is one transaction: a failure leaves the playlist as it was.
 class PlaylistStore {
@@ -28,9 +35,9 @@ public:
     [[nodiscard]] Outcome<void> rename(qint64 playlist, const QString& name);
     [[nodiscard]] Outcome<void> remove(qint64 playlist);
 
-    // The tracks in their order. An entry whose stored record cannot be read is left out.
-    [[nodiscard]] Outcome<ZeltoTrackList> tracks(qint64 playlist) const;
+    [[nodiscard]] Outcome<PlaylistEntries> entries(qint64 playlist) const;
     [[nodiscard]] Outcome<void> append(qint64 playlist, const ZeltoMusicMetaDataModel& track);
+    // Positions count the stored entries, readable or not.
     [[nodiscard]] Outcome<void> removeAt(qint64 playlist, int position);
     // `to` is the place the entry ends at, counted after it was taken out.
     [[nodiscard]] Outcome<void> move(qint64 playlist, int from, int to);

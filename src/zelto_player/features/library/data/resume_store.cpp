@@ -61,6 +61,15 @@ Outcome<void> ResumeStore::save(const ResumePoint& point) {
     return execute(query);
 }
 
+Outcome<void> ResumeStore::savePlace(int currentIndex, qint64 positionMs) {
+    QSqlQuery query(m_database.connection());
+    query.prepare(QStringLiteral(
+        "UPDATE resume_state SET current_index = :index, position_ms = :position WHERE id = 1"));
+    query.bindValue(QStringLiteral(":index"), currentIndex);
+    query.bindValue(QStringLiteral(":position"), positionMs);
+    return execute(query);
+}
+
 Outcome<std::optional<ResumePoint>> ResumeStore::load() const {
     QSqlQuery query(m_database.connection());
     if (!query.exec(QStringLiteral(

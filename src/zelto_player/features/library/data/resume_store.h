@@ -21,6 +21,8 @@ public:
     explicit ResumeStore(LibraryDatabase& database);
 
     [[nodiscard]] Outcome<void> save(const ResumePoint& point);
+    // Moves the saved point within its queue, leaving the queue as it was saved.
+    [[nodiscard]] Outcome<void> savePlace(int currentIndex, qint64 positionMs);
     // Nothing when none was saved. Queue entries that cannot be read are left out, and the
     // index then still points at the entry that played, or at the start.
     [[nodiscard]] Outcome<std::optional<ResumePoint>> load() const;

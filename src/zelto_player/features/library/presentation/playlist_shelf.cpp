@@ -46,6 +46,7 @@ void PlaylistShelf::refresh() {
     const PlaylistSummary* opened = findPlaylist(*stored, m_opened.id);
     if (!opened) {
         m_opened = {};
+        m_openedPositions.clear();
         m_openedTracks->setTracks({});
         Q_EMIT openedChanged();
         return;
@@ -54,7 +55,9 @@ void PlaylistShelf::refresh() {
         m_opened = *opened;
         Q_EMIT openedChanged();
     }
-    m_openedTracks->setTracks(m_store->tracks(m_opened.id).value_or(ZeltoTrackList()));
+    PlaylistEntries entries = m_store->entries(m_opened.id).value_or(PlaylistEntries());
+    m_openedPositions = std::move(entries.positions);
+    m_openedTracks->setTracks(std::move(entries.tracks));
 }
 
 bool PlaylistShelf::done(const Outcome<void>& change) {
@@ -116,13 +119,14 @@ void PlaylistShelf::add(qint64 playlist, const QVariant& track) {
 }
 
 void PlaylistShelf::removeEntry(int row) {
-    if (m_store && m_opened.id != 0)
-        done(m_store->removeAt(m_opened.id, row));
+    if (m_store && m_opened.id != 0 && row >= 0 && row < m_openedPositions.size())
+        done(m_store->removeAt(m_opened.id, m_openedPositions.at(row)));
 }
 
 void PlaylistShelf::moveEntry(int from, int to) {
-    if (m_store && m_opened.id != 0)
-        done(m_store->move(m_opened.id, from, to));
+    const qsizetype rows = m_openedPositions.size();
+    if (m_store && m_opened.id != 0 && from >= 0 && from < rows && to >= 0 && to < rows)
+        done(m_store->move(m_opened.id, m_openedPositions.at(from), m_openedPositions.at(to)));
 }
 
 void PlaylistShelf::rename(qint64 playlist, const QString& name) {

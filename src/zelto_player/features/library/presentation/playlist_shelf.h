@@ -61,4 +61,6 @@ private:
     PlaylistListModel* m_playlists;
     TrackListModel* m_openedTracks;
     PlaylistSummary m_opened;
+    // Each shown row's place among the stored entries.
+    QList<int> m_openedPositions;
 };

@@ -18,7 +18,10 @@ ResumeKeeper::ResumeKeeper(ResumeStore& store, ZeltoPlaylistImpl& queue, ZeltoPl
     m_throttle.setSingleShot(true);
     m_throttle.setInterval(interval);
     connect(&m_throttle, &QTimer::timeout, this, &ResumeKeeper::saveNow);
-    connect(&m_queue, &ZeltoPlaylistImpl::playlistChanged, this, &ResumeKeeper::saveSoon);
+    connect(&m_queue, &ZeltoPlaylistImpl::playlistChanged, this, [this] {
+        m_queueChanged = true;
+        saveSoon();
+    });
     connect(&m_player, &ZeltoPlayerCubit::stateChanged, this, &ResumeKeeper::saveSoon);
     connect(&m_player, &ZeltoPlayerCubit::currentIndexChanged, this, &ResumeKeeper::saveSoon);
     connect(&m_audio, &ZeltoAudioPlayerUsecase::wholeSecondPositionChanged, this,
@@ -46,6 +49,7 @@ void ResumeKeeper::restore() {
     // What was just put back needs no saving.
     m_throttle.stop();
     m_changed = false;
+    m_queueChanged = false;
 }
 
 // The first change starts the interval; later ones within it are saved together at its end.
@@ -62,14 +66,21 @@ void ResumeKeeper::saveNow() {
                              : trackFromVariant(m_player.track());
     if (!playing)
         return;
-    ResumePoint point{m_queue.tracks(), 0, m_audio.wholeSecondPositionMs()};
-    // A track played from outside the queue is kept after it, so it is the one resumed.
-    if (const qsizetype at = point.queue.indexOf(*playing); at >= 0)
-        point.currentIndex = int(at);
-    else {
-        point.queue.append(*playing);
-        point.currentIndex = int(point.queue.size() - 1);
+    const qint64 positionMs = m_audio.wholeSecondPositionMs();
+    const qsizetype at = m_queue.tracks().indexOf(*playing);
+    Outcome<void> saved;
+    if (at >= 0 && !m_queueChanged) {
+        saved = m_store.savePlace(int(at), positionMs);
+    } else {
+        ResumePoint point{m_queue.tracks(), int(at), positionMs};
+        // A track played from outside the queue is kept after it, so it is the one resumed.
+        if (at < 0) {
+            point.queue.append(*playing);
+            point.currentIndex = int(point.queue.size() - 1);
+        }
+        saved = m_store.save(point);
+        m_queueChanged = !saved;
     }
-    if (const auto saved = m_store.save(point); !saved)
+    if (!saved)
         qCWarning(lcLibrary).noquote() << saved.error().message;
 }

@@ -36,4 +36,6 @@ private:
     ZeltoAudioPlayerUsecase& m_audio;
     QTimer m_throttle;
     bool m_changed = false;
+    // The queue is written only when it changed: a long one is large, the place in it is not.
+    bool m_queueChanged = true;
 };

@@ -35,7 +35,7 @@ public:
     virtual QVariant lastNowPlaying() const = 0;
 
     // Shows where a track that is not loaded yet will start (a restored session).
-    void showCuedPosition(qint64 positionMs) { publishPosition(positionMs); }
+    virtual void showCuedPosition(qint64 positionMs) = 0;
 
     Q_INVOKABLE void seekMs(qint64 ms);
     Q_INVOKABLE void playTrack(const QVariant& track);

@@ -113,6 +113,11 @@ QCoro::Task<void> ZeltoAudioPlayerUsecaseImpl::seek(std::chrono::milliseconds po
         m_engine.seek(position);
 }
 
+void ZeltoAudioPlayerUsecaseImpl::showCuedPosition(qint64 positionMs) {
+    m_positionMs = positionMs;
+    publishPosition(positionMs);
+}
+
 ZeltoPlayerState ZeltoAudioPlayerUsecaseImpl::playerState() const {
     switch (m_engine.state()) {
     case AudioEngineState::stopped:

@@ -29,6 +29,7 @@ public:
     QCoro::Task<void> seek(std::chrono::milliseconds position) override;
     ZeltoPlayerState playerState() const override;
     qint64 positionMs() const override { return m_positionMs; }
+    void showCuedPosition(qint64 positionMs) override;
     QVariant lastNowPlaying() const override;
 
 private:

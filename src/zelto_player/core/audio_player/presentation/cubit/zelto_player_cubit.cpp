@@ -37,8 +37,11 @@ void ZeltoPlayerCubit::play(const QVariant& track) {
 // The work of each operation runs to its end; its answer reaches this holder only while it
 // exists, and only the latest operation publishes.
 void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
+    playFromPosition(track, 0);
+}
+
+void ZeltoPlayerCubit::playFromPosition(const ZeltoMusicMetaDataModel& track, qint64 startMs) {
     const quint64 request = ++m_playRequests;
-    const qint64 startMs = m_cuedAtMs && m_nowPlaying == track ? *m_cuedAtMs : 0;
     m_cuedAtMs.reset();
     QCoro::connect(playFrom(track, startMs), this,
                    [this, request, track](const Result<AudioPlaySuccess, Failures>& started) {
@@ -77,6 +80,16 @@ void ZeltoPlayerCubit::cue(const ZeltoMusicMetaDataModel& track, qsizetype index
     setCurrentIndex(index);
     m_audio.showCuedPosition(positionMs);
     publishWithCover(++m_engineOps, track, Shown::paused);
+}
+
+void ZeltoPlayerCubit::seekTo(qint64 positionMs) {
+    const qint64 at = std::max<qint64>(positionMs, 0);
+    if (!m_cuedAtMs) {
+        m_audio.seekMs(at);
+        return;
+    }
+    m_cuedAtMs = at;
+    m_audio.showCuedPosition(at);
 }
 
 void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
@@ -130,7 +143,7 @@ void ZeltoPlayerCubit::pauseOrResume() {
     const bool pausing = engineState == ZeltoPlayerState::playing;
     if (!pausing && engineState != ZeltoPlayerState::paused) {
         if (m_cuedAtMs && m_nowPlaying)
-            play(*m_nowPlaying);
+            playFromPosition(*m_nowPlaying, *m_cuedAtMs);
         return;
     }
     if (pausing)

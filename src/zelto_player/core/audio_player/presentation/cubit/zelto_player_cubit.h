@@ -45,8 +45,10 @@ public:
     void playFromList(const ZeltoTrackList& list, qsizetype row);
     Q_INVOKABLE void playFromList(QAbstractItemModel* list, int row);
     // Shows `track` paused at `positionMs` as the queue's entry `index` without loading it;
-    // play starts it from there.
+    // resuming starts it from there.
     void cue(const ZeltoMusicMetaDataModel& track, qsizetype index, qint64 positionMs);
+    // The bars' seek: moves a cued track's starting point, else the engine.
+    Q_INVOKABLE void seekTo(qint64 positionMs);
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void pauseOrResume();
@@ -75,6 +77,7 @@ private:
     // What the published state shows once the cover's colour is known.
     enum class Shown { playingWithQueue, playing, paused };
 
+    void playFromPosition(const ZeltoMusicMetaDataModel& track, qint64 startMs);
     QCoro::Task<Result<AudioPlaySuccess, Failures>> playFrom(ZeltoMusicMetaDataModel track,
                                                              qint64 positionMs);
     void showStarted(const ZeltoMusicMetaDataModel& track,

@@ -109,7 +109,7 @@ Rectangle {
                 visible: position !== undefined
                 position: Zelto.audio.positionMs > 0 ? Zelto.audio.wholeSecondPositionMs : undefined
                 duration: root.track ? root.track.durationMs : 0
-                onChanged: value => Zelto.audio.seekMs(Math.round(value))
+                onChanged: value => Zelto.player.seekTo(Math.round(value))
             }
 
             Item {

@@ -68,7 +68,7 @@ Flickable {
         id: carousel
         // The tracks to show; placeholder cards while it has none.
         property var shelf
-        readonly property bool hasTracks: shelf !== null && shelf.count > 0
+        readonly property bool hasTracks: !!shelf && shelf.count > 0
         width: column.width
         height: root.Window.height / 2.5 + 9
         clip: true

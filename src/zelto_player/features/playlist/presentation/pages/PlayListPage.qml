@@ -18,6 +18,9 @@ ZeltoListView {
     boundsBehavior: Flickable.DragAndOvershootBounds
     headerPositioning: ListView.PullBackHeader
     model: shelf.openedTracks
+    // A row taken out goes with its menu and the keyboard focus: the list takes the focus back,
+    // so that Escape still closes the drawer.
+    onCountChanged: if (visible) forceActiveFocus()
 
     header: Item {
         width: root.width
@@ -91,24 +94,25 @@ ZeltoListView {
         composer: track.composer
         durationMs: track.durationMs
         onTapped: root.shelf.playEntry(index)
-
-        ZeltoMenuEntry {
-            iconName: "arrow_upward"
-            text: "move up"
-            enabled: row.index > 0
-            onTriggered: root.shelf.moveEntry(row.index, row.index - 1)
-        }
-        ZeltoMenuEntry {
-            iconName: "arrow_downward"
-            text: "move down"
-            enabled: row.index < root.count - 1
-            onTriggered: root.shelf.moveEntry(row.index, row.index + 1)
-        }
-        ZeltoMenuEntry {
-            iconName: "delete"
-            text: "remove from playlist"
-            onTriggered: root.shelf.removeEntry(row.index)
-        }
+        menuEntries: [
+            ZeltoMenuEntry {
+                iconName: "arrow_upward"
+                text: "move up"
+                enabled: row.index > 0
+                onTriggered: root.shelf.moveEntry(row.index, row.index - 1)
+            },
+            ZeltoMenuEntry {
+                iconName: "arrow_downward"
+                text: "move down"
+                enabled: row.index < root.count - 1
+                onTriggered: root.shelf.moveEntry(row.index, row.index + 1)
+            },
+            ZeltoMenuEntry {
+                iconName: "delete"
+                text: "remove from playlist"
+                onTriggered: root.shelf.removeEntry(row.index)
+            }
+        ]
     }
     add: Transition {
         NumberAnimation { property: "scale"; from: 0; to: 1; easing.type: Easing.InOutQuad }

@@ -121,12 +121,13 @@ Item {
                 composer: track.composer
                 durationMs: track.durationMs
                 onTapped: Zelto.player.play(track)
-
-                ZeltoMenuEntry {
-                    iconName: "download"
-                    text: "download mp3"
-                    onTriggered: root.yt.downloadMp3(row.track)
-                }
+                menuEntries: [
+                    ZeltoMenuEntry {
+                        iconName: "download"
+                        text: "download mp3"
+                        onTriggered: root.yt.downloadMp3(row.track)
+                    }
+                ]
             }
         }
     }
