@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams) {
+Outcome<YouTubeAudioStream> bestAudioStream(const QList<YouTubeAudioStream>& streams) {
     if (streams.isEmpty())
         return platformError(QStringLiteral("The video has no audio-only stream."));
-    return *std::ranges::max_element(streams, {}, &YouTubeAudioStream::bitrate);
+    return *std::ranges::max_element(streams, {}, [](const YouTubeAudioStream& stream) {
+        return std::pair(stream.languagePreference, stream.bitrate);
+    });
 }

@@ -34,6 +34,9 @@ struct YouTubeAudioStream {
     QUrl url;
     qint64 sizeBytes = 0; // 0 when the service does not say
     double bitrate = 0;   // kbit/s
+    // Higher for the video's own audio language than for a dubbed or described track (yt-dlp's
+    // "language_preference": 10 original, 5 default, -1 other, -10 described).
+    int languagePreference = -1;
     bool operator==(const YouTubeAudioStream&) const = default;
 };
 
@@ -55,5 +58,6 @@ struct YouTubeCaption {
     bool operator==(const YouTubeCaption&) const = default;
 };
 
-// The stream with the highest bitrate; an error for an empty list.
-[[nodiscard]] Outcome<YouTubeAudioStream> highestBitrate(const QList<YouTubeAudioStream>& streams);
+// The stream in the video's own language with the highest bitrate (a dubbed track never wins
+// on bitrate alone); an error for an empty list.
+[[nodiscard]] Outcome<YouTubeAudioStream> bestAudioStream(const QList<YouTubeAudioStream>& streams);

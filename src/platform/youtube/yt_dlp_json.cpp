@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -50,6 +51,19 @@ qint64 sizeOf(const QJsonObject& format) {
 double bitrateOf(const QJsonObject& format) {
     const double abr = format.value(QLatin1String("abr")).toDouble();
     return abr > 0 ? abr : format.value(QLatin1String("tbr")).toDouble();
+}
+
+// yt-dlp's own ranking; a format that has none but is marked "original" in its note ranks as
+// yt-dlp ranks an original track.
+int languagePreferenceOf(const QJsonObject& format) {
+    const QJsonValue preference = format.value(QLatin1String("language_preference"));
+    if (preference.isDouble() && std::isfinite(preference.toDouble()))
+        return int(std::clamp(preference.toDouble(), -1000.0, 1000.0));
+    return format.value(QLatin1String("format_note"))
+                   .toString()
+                   .contains(QLatin1String("original"), Qt::CaseInsensitive)
+               ? 10
+               : -1;
 }
 
 bool isFetchable(const QUrl& url) {
@@ -105,7 +119,8 @@ QList<YouTubeAudioStream> YtDlpJson::audioStreams(const QJsonObject& video) {
         if ((!url.isEmpty() && !isFetchable(url)) || !hasCodec(format, QLatin1String("acodec")) ||
             format.value(QLatin1String("vcodec")).toString() != QLatin1String("none"))
             continue;
-        streams << YouTubeAudioStream{url, sizeOf(format), bitrateOf(format)};
+        streams << YouTubeAudioStream{url, sizeOf(format), bitrateOf(format),
+                                      languagePreferenceOf(format)};
     }
     return streams;
 }

@@ -27,16 +27,21 @@ QString errorLine(const QByteArray& stderrText) {
     return lines.isEmpty() ? QString() : lines.last().trimmed();
 }
 
+// Every call: a user's own yt-dlp configuration never changes what the app asks for.
+QStringList commonArguments() {
+    return {QStringLiteral("--ignore-config"), QStringLiteral("--no-warnings")};
+}
+
 // The query always follows "--", so a query such as "-x" is never read as an option.
 QStringList searchArguments(const QString& query) {
-    return {QStringLiteral("-J"), QStringLiteral("--flat-playlist"),
-            QStringLiteral("--no-warnings"), QStringLiteral("--"),
-            QStringLiteral("ytsearch%1:").arg(YtDlpYouTubeClient::kSearchCount) + query};
+    return commonArguments()
+           << QStringLiteral("-J") << QStringLiteral("--flat-playlist") << QStringLiteral("--")
+           << QStringLiteral("ytsearch%1:").arg(YtDlpYouTubeClient::kSearchCount) + query;
 }
 
 QStringList videoArguments(const QString& videoId) {
-    return {QStringLiteral("-J"), QStringLiteral("--no-playlist"), QStringLiteral("--no-warnings"),
-            QStringLiteral("--"), YouTubeVideoAddress::watchUrl(videoId)};
+    return commonArguments() << QStringLiteral("-J") << QStringLiteral("--no-playlist")
+                             << QStringLiteral("--") << YouTubeVideoAddress::watchUrl(videoId);
 }
 
 // Resolves the program the way QProcess does: a bare name is looked up on PATH.

@@ -3,6 +3,7 @@
 #include "support/qcoro_test.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -39,6 +40,15 @@ QByteArray patternBytes(int size) {
 
 class TestYtDlpYouTubeClient : public QObject {
     Q_OBJECT
+
+    // The audio streams the client finds in a video of these formats.
+    Outcome<QList<YouTubeAudioStream>> streamsOfAVideoWith(const QJsonArray& formats) {
+        m_standIn->setCatalogue(
+            {{QStringLiteral("videos"),
+              QJsonObject{{QStringLiteral("vvvvvvvvvvv"),
+                           YtDlpStandIn::video(QStringLiteral("V"), 60, formats)}}}});
+        return awaitTask(m_client->streamManifest(kWatch + QStringLiteral("vvvvvvvvvvv")));
+    }
 
 private Q_SLOTS:
     void init() {
@@ -86,6 +96,26 @@ private Q_SLOTS:
                  QStringList({QStringLiteral("--"), QStringLiteral("ytsearch20:-x")}));
     }
 
+    // A user's own yt-dlp configuration (here an option yt-dlp does not know) changes nothing:
+    // every call asks yt-dlp to leave it out.
+    void aUsersYtDlpConfigurationIsLeftOut() {
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("yt-dlp")));
+        QFile config(home.filePath(QStringLiteral("yt-dlp/config")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("# the user's own\n--option-the-app-never-asked-for\n");
+        config.close();
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+        const auto results = awaitTask(m_client->search(QStringLiteral("anything")));
+        const auto video = awaitTask(m_client->streamManifest(QStringLiteral("zeltoTone01")));
+        qputenv("XDG_CONFIG_HOME", before);
+        QVERIFY2(results, errorText(results).constData());
+        QVERIFY2(video, errorText(video).constData());
+        for (const QStringList& call : m_standIn->calls())
+            QVERIFY(call.contains(QStringLiteral("--ignore-config")));
+    }
+
     // The catalogue the application test plays from.
     void builtInCatalogueServesAPlayableStream() {
         const QByteArray wav = "RIFF" + patternBytes(3000);
@@ -96,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(results->size(), 3);
         const auto streams = awaitTask(m_client->streamManifest(results->at(0).id));
         QVERIFY2(streams, errorText(streams).constData());
-        const auto best = highestBitrate(*streams);
+        const auto best = bestAudioStream(*streams);
         QVERIFY(best);
         QCOMPARE(best->sizeBytes, wav.size());
         auto bytes = m_client->streamBytes(*best);
@@ -122,21 +152,43 @@ private Q_SLOTS:
         const QJsonArray formats{muxed, storyboard,
                                  YtDlpStandIn::audioFormat(QStringLiteral("/exact"), 130.2, 1234),
                                  approx, noAbr};
-        m_standIn->setCatalogue(
-            {{QStringLiteral("videos"),
-              QJsonObject{{QStringLiteral("vvvvvvvvvvv"),
-                           YtDlpStandIn::video(QStringLiteral("V"), 60, formats)}}}});
-
-        const auto streams =
-            awaitTask(m_client->streamManifest(kWatch + QStringLiteral("vvvvvvvvvvv")));
+        const auto streams = streamsOfAVideoWith(formats);
         QVERIFY2(streams, errorText(streams).constData());
         const QUrl base = m_standIn->server().url();
         QCOMPARE(*streams, (QList<YouTubeAudioStream>{
                                {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2},
                                {base.resolved(QUrl(QStringLiteral("/approx"))), 4321, 70.5},
                                {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0}}));
-        QCOMPARE(highestBitrate(*streams)->sizeBytes, 1234);
-        QVERIFY(!highestBitrate({}));
+        QCOMPARE(bestAudioStream(*streams)->sizeBytes, 1234);
+        QVERIFY(!bestAudioStream({}));
+    }
+
+    void theVideosOwnLanguageWinsOverABetterDub_data() {
+        QTest::addColumn<QJsonValue>("dubPreference");
+        QTest::addColumn<QJsonValue>("originalPreference");
+        QTest::newRow("yt-dlp's ranking") << QJsonValue(-1) << QJsonValue(10);
+        QTest::newRow("no ranking, the note says original") << QJsonValue() << QJsonValue();
+    }
+    // A dubbed track at a higher bitrate loses to the original language; among the original's
+    // formats the bitrate decides.
+    void theVideosOwnLanguageWinsOverABetterDub() {
+        QFETCH(QJsonValue, dubPreference);
+        QFETCH(QJsonValue, originalPreference);
+        const auto format = [](const char* path, double abr, const char* language,
+                               const QJsonValue& preference, const char* note) {
+            QJsonObject entry = YtDlpStandIn::audioFormat(QString::fromLatin1(path), abr, 100);
+            entry.insert(QStringLiteral("language"), QString::fromLatin1(language));
+            entry.insert(QStringLiteral("language_preference"), preference);
+            entry.insert(QStringLiteral("note"), QString::fromLatin1(note));
+            return entry;
+        };
+        const QJsonArray formats{
+            format("/dub", 160, "es", dubPreference, "Spanish, medium"),
+            format("/original-low", 50, "en", originalPreference, "English original, low"),
+            format("/original", 130, "en", originalPreference, "English original, medium")};
+        const auto streams = streamsOfAVideoWith(formats);
+        QVERIFY2(streams, errorText(streams).constData());
+        QCOMPARE(bestAudioStream(*streams)->url.path(), QStringLiteral("/original"));
     }
 
     void addressesThatAreNotVideosStartNoProcess_data() {

@@ -14,6 +14,9 @@ Environment:
     YT_DLP_STAND_IN_AUDIO_FILE  optional: the built-in catalogue reports this file's size as its
                                 streams' "filesize" (the test serves the file, e.g. a WAV)
     YT_DLP_STAND_IN_LOG         optional path: each call appends its argument list as a JSON line
+    XDG_CONFIG_HOME             as for yt-dlp: unless "--ignore-config" is given, the options in
+                                $XDG_CONFIG_HOME/yt-dlp/config (else ~/.config/yt-dlp/config)
+                                come before the call's own, as a user's configuration does
 
 Catalogue:
     {"searches": {QUERY or "*": [VIDEO_ID, ...] | {"error": TEXT} | {"print": RAW_STDOUT}},
@@ -21,7 +24,10 @@ Catalogue:
                            "formats": [{"id": "251", "acodec": "opus", "vcodec": "none",
                                         "ext": "webm", "abr": 130.2, "tbr": 131.0,
                                         "filesize": N or null, "filesize_approx": N or null,
-                                        "path": "/url/path" or "url": "absolute or empty"}],
+                                        "path": "/url/path" or "url": "absolute or empty",
+                                        "language": "en", "language_preference": 10 (yt-dlp: 10
+                                        original, 5 default, -1 other, -10 described) or null,
+                                        "note": "English original, medium"}],
                            "subtitles": {LANG: {"name": N, "path": P, "exts": ["json3", ...]}},
                            "automatic_captions": {same shape},
                            "error": TEXT (fails the call), "print": RAW_STDOUT}}}
@@ -34,6 +40,7 @@ must be ignored) and English captions at BASE/stand-in/captions (json3 and srv3 
 
 import json
 import os
+import shlex
 import sys
 import urllib.parse
 
@@ -133,12 +140,14 @@ def search_page(catalogue, target):
 def format_entry(base, listed):
     audio_only = listed.get("vcodec") == "none"
     entry = {
-        "format_id": listed.get("id", "251"), "format_note": "medium", "ext": listed.get("ext", "webm"),
+        "format_id": listed.get("id", "251"), "format_note": listed.get("note", "medium"),
+        "ext": listed.get("ext", "webm"),
         "protocol": "https", "acodec": listed.get("acodec", "opus"), "vcodec": listed.get("vcodec", "none"),
         "url": address_of(base, listed), "width": None, "height": None, "fps": None,
         "audio_channels": 2, "quality": 3.0, "has_drm": False, "tbr": listed.get("tbr"),
         "filesize": listed.get("filesize"), "asr": 48000, "source_preference": -1,
-        "language": None, "language_preference": -1, "preference": None,
+        "language": listed.get("language"),
+        "language_preference": listed.get("language_preference", -1), "preference": None,
         "dynamic_range": None, "downloader_options": {"http_chunk_size": 10485760},
         "audio_ext": listed.get("ext", "webm"), "video_ext": "none" if audio_only else listed.get("ext"),
         "vbr": 0 if audio_only else listed.get("tbr"),
@@ -204,11 +213,22 @@ def video_info(catalogue, base, target):
     }
 
 
+def user_configuration():
+    home = os.environ.get("XDG_CONFIG_HOME") or os.path.expanduser("~/.config")
+    path = os.path.join(home, "yt-dlp", "config")
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as handle:
+        return shlex.split(handle.read(), comments=True)
+
+
 def main(arguments):
     log = os.environ.get("YT_DLP_STAND_IN_LOG")
     if log:
         with open(log, "a", encoding="utf-8") as handle:
             handle.write(json.dumps(arguments) + "\n")
+    if "--ignore-config" not in arguments:
+        arguments = user_configuration() + arguments
     positional = []
     options_done = False
     for argument in arguments:

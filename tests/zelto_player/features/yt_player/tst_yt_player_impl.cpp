@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(LyricText::prefix(ms), prefix);
     }
 
-    void lyricsFromEnglishHandMadeCaptions_data() {
+    void lyricsFromEnglishCaptions_data() {
         QTest::addColumn<QJsonObject>("video");
         QTest::addColumn<QString>("address");
         QTest::addColumn<CaptionEvents>("captions");
@@ -166,10 +166,34 @@ private Q_SLOTS:
                              {83'456, s("again")},
                              {6'000'000, s("late")}}
             << s("[01:23.45]again\n[00:01.00]earlier\n[100:00.00]late");
+        QTest::newRow("a line break is a space")
+            << handMade << kWatch
+            << CaptionEvents{{0, s("hello\nworld")}, {1'000, s("one \r\n two")}}
+            << s("[00:00.00]hello world\n[00:01.00]one two");
         QTest::newRow("empty track") << handMade << kWatch << CaptionEvents() << s("");
-        QTest::newRow("generated English only")
+        QTest::newRow("generated English when nothing else")
             << withCaptions(base, "automatic_captions", english) << kWatch
-            << CaptionEvents{{0, s("x")}} << QString();
+            << CaptionEvents{{0, s("x")}} << s("[00:00.00]x");
+        QTest::newRow("hand-made regional English before generated en")
+            << withCaptions(withCaptions(base, "automatic_captions",
+                                         QJsonObject{{s("en"), YtDlpStandIn::captionTrack(
+                                                                   s("English"), s("/other"))}}),
+                            "subtitles",
+                            QJsonObject{{s("en-GB"), YtDlpStandIn::captionTrack(
+                                                         s("English (United Kingdom)"), s("/en"))}})
+            << kWatch << CaptionEvents{{0, s("x")}} << s("[00:00.00]x");
+        QTest::newRow("en before en-US")
+            << withCaptions(
+                   base, "subtitles",
+                   QJsonObject{
+                       {s("en-US"), YtDlpStandIn::captionTrack(s("English (US)"), s("/other"))},
+                       {s("en"), YtDlpStandIn::captionTrack(s("English"), s("/en"))}})
+            << kWatch << CaptionEvents{{0, s("x")}} << s("[00:00.00]x");
+        QTest::newRow("no English")
+            << withCaptions(
+                   base, "subtitles",
+                   QJsonObject{{s("de"), YtDlpStandIn::captionTrack(s("German"), s("/en"))}})
+            << kWatch << CaptionEvents{{0, s("x")}} << QString();
         QTest::newRow("named en in another case")
             << withCaptions(
                    base, "subtitles",
@@ -180,7 +204,7 @@ private Q_SLOTS:
         QTest::newRow("unavailable video") << QJsonObject{{s("error"), s("Video unavailable")}}
                                            << kWatch << CaptionEvents{{0, s("x")}} << QString();
     }
-    void lyricsFromEnglishHandMadeCaptions() {
+    void lyricsFromEnglishCaptions() {
         QFETCH(QJsonObject, video);
         QFETCH(QString, address);
         QFETCH(CaptionEvents, captions);
@@ -188,6 +212,9 @@ private Q_SLOTS:
         m_standIn->setCatalogue({{s("videos"), QJsonObject{{kId, video}}}});
         m_standIn->server().route("GET", "/en",
                                   [captions](const HttpRequest&) { return json3(captions); });
+        m_standIn->server().route("GET", "/other", [](const HttpRequest&) {
+            return json3({{0, s("the track that should not be chosen")}});
+        });
         const auto result = awaitTask(m_player->getLyrics(address));
         if (lyrics.isNull()) {
             QVERIFY(!result);

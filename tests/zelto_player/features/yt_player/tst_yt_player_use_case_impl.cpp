@@ -109,25 +109,11 @@ private Q_SLOTS:
             QVERIFY(tracks->isEmpty());
     }
 
-    void fileBaseName_data() {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("baseName");
-        QTest::newRow("separators removed") << s("a|b:c/d") << s("abcd");
-        QTest::newRow("only removed characters") << s("|:/\\") << s("");
-        QTest::newRow("others kept")
-            << s(" AC\\DC - T.N.T. (live) * ? ") << s(" ACDC - T.N.T. (live) * ? ");
-    }
-    void fileBaseName() {
-        QFETCH(QString, title);
-        QFETCH(QString, baseName);
-        QCOMPARE(YTPlayerUseCaseImpl::fileBaseName(title), baseName);
-    }
-
     void downloadWritesTheStreamUnderTheCleanedTitle_data() {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("fileName");
         QTest::newRow("cleaned") << s("a|b:c/d") << s("abcd.mp3");
-        QTest::newRow("nothing left") << s("|:/") << s(".mp3");
+        QTest::newRow("nothing left") << s("|:/") << s("untitled.mp3");
     }
     void downloadWritesTheStreamUnderTheCleanedTitle() {
         QFETCH(QString, title);
@@ -142,14 +128,18 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_downloads->filePath(fileName)).permissions() & QFile::ReadOther);
     }
 
-    void downloadOverwritesAnEarlierFile() {
+    // A file of the same name (the user's own, or an earlier download) is never overwritten.
+    void downloadKeepsAnEarlierFileOfTheSameName() {
         const QString path = m_downloads->filePath(s("song.mp3"));
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write(QByteArray(10'000, 'x'));
         earlier.close();
         QVERIFY(awaitTask(m_useCase->downloadMp3(youtubeTrack(s("song")))));
-        QCOMPARE(fileContent(path), m_audio);
+        QVERIFY(awaitTask(m_useCase->downloadMp3(youtubeTrack(s("song")))));
+        QCOMPARE(fileContent(path), QByteArray(10'000, 'x'));
+        QCOMPARE(fileContent(m_downloads->filePath(s("song (2).mp3"))), m_audio);
+        QCOMPARE(fileContent(m_downloads->filePath(s("song (3).mp3"))), m_audio);
     }
 
     void brokenDownloadLeavesNoTruncatedFile() {

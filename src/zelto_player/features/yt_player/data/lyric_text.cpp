@@ -1,6 +1,7 @@
 #include "lyric_text.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -24,8 +25,10 @@ QString LyricText::fromCaptions(const QList<YouTubeCaption>& captions) {
     lineOfStart.reserve(captions.size());
     for (const YouTubeCaption& caption : captions) {
         const qint64 start = caption.start.count();
+        // A line break inside a caption separates words: it becomes one space.
+        static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
         QString text = caption.text;
-        text.remove(QLatin1Char('\n'));
+        text.replace(lineBreaks, QStringLiteral(" "));
         const auto found = lineOfStart.constFind(start);
         if (found != lineOfStart.constEnd()) {
             lines[*found].second = std::move(text);

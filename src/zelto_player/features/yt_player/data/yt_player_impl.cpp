@@ -7,9 +7,28 @@
 #include <algorithm>
 
 namespace {
-bool isEnglish(const QString& text) {
-    return text.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0;
+
+bool isEnglish(const YouTubeCaptionTrack& track) {
+    const QString code = track.code.toLower();
+    return code == u"en" || code.startsWith(u"en-") || code.startsWith(u"en_") ||
+           track.name.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
+           track.name.startsWith(QLatin1String("English"), Qt::CaseInsensitive);
 }
+
+// Hand-made captions before automatic ones, and plain "en" before a regional English; among
+// equals, the first listed.
+std::optional<YouTubeCaptionTrack> preferredEnglish(const QList<YouTubeCaptionTrack>& tracks) {
+    const auto rank = [](const YouTubeCaptionTrack& track) {
+        return (track.generated ? 2 : 0) +
+               (track.code.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ? 0 : 1);
+    };
+    std::optional<YouTubeCaptionTrack> best;
+    for (const YouTubeCaptionTrack& track : tracks)
+        if (isEnglish(track) && (!best || rank(track) < rank(*best)))
+            best = track;
+    return best;
+}
+
 } // namespace
 
 YTPlayerImpl::YTPlayerImpl(YouTubeClient& client, QString watchPrefix, QString thumbnailPrefix)
@@ -50,7 +69,7 @@ QCoro::Task<Outcome<YouTubeAudioStream>> YTPlayerImpl::bestAudioStream(QString w
         co_await _client().streamManifest(std::move(watchUrl));
     if (!streams)
         co_return std::unexpected(streams.error());
-    co_return highestBitrate(*streams);
+    co_return ::bestAudioStream(*streams);
 }
 
 QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getStreamableLink(QString watchUrl) {
@@ -70,10 +89,8 @@ QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getLyrics(QString watchUrl)
         qCWarning(lcYouTube).noquote() << "no caption manifest:" << tracks.error().message;
         co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
     }
-    const auto english = std::ranges::find_if(*tracks, [](const YouTubeCaptionTrack& track) {
-        return !track.generated && (isEnglish(track.code) || isEnglish(track.name));
-    });
-    if (english == tracks->end())
+    const std::optional<YouTubeCaptionTrack> english = preferredEnglish(*tracks);
+    if (!english)
         co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
     const Outcome<QList<YouTubeCaption>> captions = co_await m_client.captions(*english);
     if (!captions) {

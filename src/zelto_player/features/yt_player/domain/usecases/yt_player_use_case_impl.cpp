@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 #include "zelto_player/core/utils/replacing_file.h"
+#include "zelto_player/core/utils/safe_file_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,12 +44,6 @@ QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getLyrics(QString wa
     co_return co_await m_player.getLyrics(std::move(watchUrl));
 }
 
-QString YTPlayerUseCaseImpl::fileBaseName(QString title) {
-    for (const QChar removed : {u'|', u':', u'/', u'\\'})
-        title.remove(removed);
-    return title;
-}
-
 QCoro::Task<Outcome<QString>> YTPlayerUseCaseImpl::downloadsFolder() {
     const Outcome<ZeltoMusicSettingsModel> settings = co_await m_settings.getSettings();
     if (!settings)
@@ -73,8 +68,8 @@ YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track) {
     // The bytes go to a temporary file beside the target, which replaces the target only once
     // the stream has ended whole: a broken download leaves no truncated file behind and keeps
     // an earlier file of that name.
-    ReplacingFile file(
-        QDir(*folder).filePath(fileBaseName(track.title()) + QStringLiteral(".mp3")));
+    ReplacingFile file(QDir(*folder).filePath(
+        freeFileName(*folder, safeFileName(track.title(), QStringLiteral(".mp3")))));
     if (!file.open())
         co_return downloadFailed(file.errorString());
     for (;;) {

@@ -16,9 +16,6 @@ public:
     QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override;
     QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track) override;
 
-    // The title without "|", ":", "/" and "\"; nothing else changes.
-    static QString fileBaseName(QString title);
-
 private:
     QCoro::Task<Outcome<QString>> downloadsFolder();
 
