@@ -1,5 +1,7 @@
 #include "http_range_byte_stream.h"
 
+#include "reply_error_text.h"
+
 #include "common/logging.h"
 
 #include <QNetworkAccessManager>
@@ -100,7 +102,7 @@ Outcome<void> HttpRangeByteStream::acceptHeaders() {
 
 Outcome<void> HttpRangeByteStream::finishRange() {
     if (m_reply->error() != QNetworkReply::NoError)
-        return fail(QStringLiteral("The audio stream broke off: ") + m_reply->errorString());
+        return fail(QStringLiteral("The audio stream broke off: ") + replyErrorText(*m_reply));
     const bool progressed = m_offset > m_rangeStart;
     const qint64 rangeEnd = m_rangeStart + m_rangeBytes;
     m_reply.reset();

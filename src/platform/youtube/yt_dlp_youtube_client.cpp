@@ -2,6 +2,7 @@
 
 #include "caption_parser.h"
 #include "http_range_byte_stream.h"
+#include "reply_error_text.h"
 #include "youtube_video_address.h"
 #include "yt_dlp_json.h"
 
@@ -151,9 +152,9 @@ YtDlpYouTubeClient::captions(YouTubeCaptionTrack track) {
     request.setTransferTimeout(static_cast<int>(m_processTimeout.count()));
     std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
     if (reply->error() != QNetworkReply::NoError) {
-        qCWarning(lcYouTube) << "captions could not be fetched:" << reply->errorString();
-        co_return platformError(QStringLiteral("The captions could not be fetched: ") +
-                                reply->errorString());
+        const QString why = replyErrorText(*reply);
+        qCWarning(lcYouTube).noquote() << "captions could not be fetched:" << why;
+        co_return platformError(QStringLiteral("The captions could not be fetched: ") + why);
     }
     co_return CaptionParser::parse(reply->readAll(), track.format);
 }

@@ -380,10 +380,26 @@ world</p><p t="3200" d="10">
         m_standIn->server().route("GET", "/captions", [=](const HttpRequest&) {
             return HttpResponse::text(body, status);
         });
-        const YouTubeCaptionTrack track{QStringLiteral("en"), QString(), false,
-                                        m_standIn->server().url(QStringLiteral("/captions")),
+        // Signed for the user, the address never reaches the log or the error: only its host.
+        QUrl signedAddress = m_standIn->server().url(QStringLiteral("/captions"));
+        signedAddress.setQuery(QStringLiteral("ip=203.0.113.7&signature=SECRET5IGNATURE"));
+        const YouTubeCaptionTrack track{QStringLiteral("en"), QString(), false, signedAddress,
                                         QStringLiteral("json3")};
-        QVERIFY(!awaitTask(m_client->captions(track)));
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                      const QString& message) { logged << message; });
+        const auto captions = awaitTask(m_client->captions(track));
+        qInstallMessageHandler(before);
+        QVERIFY(!captions);
+        const QString said = captions.error().message + logged.join(u'\n');
+        QVERIFY2(!said.contains(QStringLiteral("SECRET5IGNATURE")) &&
+                     !said.contains(QStringLiteral("203.0.113.7")),
+                 qPrintable(said));
+        if (status != 200)
+            QVERIFY2(captions.error().message.contains(signedAddress.host()),
+                     qPrintable(captions.error().message));
     }
 
     void streamBytesComeInRanges() {
