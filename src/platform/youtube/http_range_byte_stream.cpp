@@ -36,15 +36,18 @@ void HttpRangeByteStream::ReplyDeleter::operator()(QNetworkReply* reply) const {
 }
 
 HttpRangeByteStream::HttpRangeByteStream(QNetworkAccessManager& network, QUrl url,
-                                         qint64 rangeBytes)
+                                         qint64 rangeBytes, HttpHeaders headers)
     : m_network(network)
     , m_url(std::move(url))
-    , m_rangeBytes(std::max<qint64>(rangeBytes, 1)) {}
+    , m_rangeBytes(std::max<qint64>(rangeBytes, 1))
+    , m_headers(std::move(headers)) {}
 
 HttpRangeByteStream::~HttpRangeByteStream() = default;
 
 HttpRangeByteStream::Reply HttpRangeByteStream::requestRange(qint64 from) {
     QNetworkRequest request(m_url);
+    for (const auto& [name, value] : std::as_const(m_headers))
+        request.setRawHeader(name, value);
     request.setRawHeader("Range", "bytes=" + QByteArray::number(from) + '-' +
                                       QByteArray::number(from + m_rangeBytes - 1));
     request.setTransferTimeout(kStallTimeoutMs);

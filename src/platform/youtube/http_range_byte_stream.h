@@ -1,6 +1,7 @@
 #pragma once
 
 #include "youtube_byte_stream.h"
+#include "youtube_records.h"
 
 #include <QByteArray>
 #include <QNetworkReply>
@@ -18,7 +19,9 @@ class QNetworkAccessManager;
 // ignores the range and answers 200 is read whole.
 class HttpRangeByteStream : public YouTubeByteStream {
 public:
-    HttpRangeByteStream(QNetworkAccessManager& network, QUrl url, qint64 rangeBytes);
+    // Every range request carries `headers`.
+    HttpRangeByteStream(QNetworkAccessManager& network, QUrl url, qint64 rangeBytes,
+                        HttpHeaders headers = {});
     ~HttpRangeByteStream() override;
 
     QCoro::Task<Outcome<YouTubeChunk>> next() override;
@@ -50,6 +53,7 @@ private:
     QNetworkAccessManager& m_network;
     QUrl m_url;
     qint64 m_rangeBytes;
+    HttpHeaders m_headers;
     qint64 m_offset = 0;     // bytes handed out so far
     qint64 m_rangeStart = 0; // offset at which the current reply began
     qint64 m_total = -1;     // the stream's full length, once a server has told it

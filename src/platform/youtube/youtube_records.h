@@ -2,12 +2,15 @@
 
 #include "common/platform_error.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 // What the YouTube client hands back: plain values, no client state behind them.
 
@@ -29,6 +32,9 @@ struct YouTubeSearchResult {
     bool operator==(const YouTubeSearchResult&) const = default;
 };
 
+// Request headers a stream must be fetched with, as name and value.
+using HttpHeaders = QList<std::pair<QByteArray, QByteArray>>;
+
 // An audio-only stream of a video.
 struct YouTubeAudioStream {
     QUrl url;
@@ -37,6 +43,10 @@ struct YouTubeAudioStream {
     // Higher for the video's own audio language than for a dubbed or described track (yt-dlp's
     // "language_preference": 10 original, 5 default, -1 other, -10 described).
     int languagePreference = -1;
+    // Sent with every request for the stream's bytes; the service refuses them without.
+    HttpHeaders headers;
+    // Before this time the address answers 403 (the end of an advertisement's wait).
+    std::optional<QDateTime> availableAt;
     bool operator==(const YouTubeAudioStream&) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 
@@ -66,6 +67,39 @@ int languagePreferenceOf(const QJsonObject& format) {
                : -1;
 }
 
+// A header that could split the request (a line break, an odd name) is left out.
+bool isSafeHeader(const QByteArray& name, const QByteArray& value) {
+    static const QByteArray tokenExtras("!#$%&'*+-.^_`|~");
+    const bool nameIsToken = !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || tokenExtras.contains(c);
+    });
+    return nameIsToken && std::none_of(value.cbegin(), value.cend(),
+                                       [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+
+HttpHeaders headersOf(const QJsonObject& format) {
+    HttpHeaders headers;
+    const QJsonObject given = format.value(QLatin1String("http_headers")).toObject();
+    for (auto header = given.constBegin(); header != given.constEnd(); ++header) {
+        if (!header->isString())
+            continue;
+        QByteArray name = header.key().toLatin1();
+        QByteArray value = header->toString().toUtf8();
+        if (isSafeHeader(name, value))
+            headers.append({std::move(name), std::move(value)});
+    }
+    return headers;
+}
+
+// Seconds since 1970 as yt-dlp writes them; nothing for a value that is no such time.
+std::optional<QDateTime> availableAtOf(const QJsonObject& format) {
+    const double seconds = format.value(QLatin1String("available_at")).toDouble(-1);
+    constexpr double year3000 = 32'503'680'000.0;
+    if (!std::isfinite(seconds) || seconds <= 0 || seconds > year3000)
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::UTC);
+}
+
 bool isFetchable(const QUrl& url) {
     return url.isValid() &&
            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
@@ -119,8 +153,12 @@ QList<YouTubeAudioStream> YtDlpJson::audioStreams(const QJsonObject& video) {
         if ((!url.isEmpty() && !isFetchable(url)) || !hasCodec(format, QLatin1String("acodec")) ||
             format.value(QLatin1String("vcodec")).toString() != QLatin1String("none"))
             continue;
-        streams << YouTubeAudioStream{url, sizeOf(format), bitrateOf(format),
-                                      languagePreferenceOf(format)};
+        streams << YouTubeAudioStream{url,
+                                      sizeOf(format),
+                                      bitrateOf(format),
+                                      languagePreferenceOf(format),
+                                      headersOf(format),
+                                      availableAtOf(format)};
     }
     return streams;
 }

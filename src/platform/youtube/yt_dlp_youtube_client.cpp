@@ -160,5 +160,6 @@ YtDlpYouTubeClient::captions(YouTubeCaptionTrack track) {
 }
 
 std::unique_ptr<YouTubeByteStream> YtDlpYouTubeClient::streamBytes(YouTubeAudioStream stream) {
-    return std::make_unique<HttpRangeByteStream>(m_network, std::move(stream.url), m_rangeBytes);
+    return std::make_unique<HttpRangeByteStream>(m_network, std::move(stream.url), m_rangeBytes,
+                                                 std::move(stream.headers));
 }

@@ -155,10 +155,16 @@ private Q_SLOTS:
         const auto streams = streamsOfAVideoWith(formats);
         QVERIFY2(streams, errorText(streams).constData());
         const QUrl base = m_standIn->server().url();
-        QCOMPARE(*streams, (QList<YouTubeAudioStream>{
-                               {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2},
-                               {base.resolved(QUrl(QStringLiteral("/approx"))), 4321, 70.5},
-                               {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0}}));
+        // The stand-in's formats carry a browser's headers, as yt-dlp's do.
+        const HttpHeaders browser{{"Accept", "*/*"},
+                                  {"Accept-Language", "en-us,en;q=0.5"},
+                                  {"Sec-Fetch-Mode", "navigate"},
+                                  {"User-Agent", "Mozilla/5.0"}};
+        QCOMPARE(*streams,
+                 (QList<YouTubeAudioStream>{
+                     {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2, -1, browser},
+                     {base.resolved(QUrl(QStringLiteral("/approx"))), 4321, 70.5, -1, browser},
+                     {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0, -1, browser}}));
         QCOMPARE(bestAudioStream(*streams)->sizeBytes, 1234);
         QVERIFY(!bestAudioStream({}));
     }
@@ -189,6 +195,42 @@ private Q_SLOTS:
         const auto streams = streamsOfAVideoWith(formats);
         QVERIFY2(streams, errorText(streams).constData());
         QCOMPARE(bestAudioStream(*streams)->url.path(), QStringLiteral("/original"));
+    }
+
+    // A format's own headers go with every range request of its bytes (the server refuses the
+    // bytes without them); a header that could split a request is left out; the time the
+    // address becomes available is read.
+    void aStreamIsFetchedWithItsFormatsHeaders() {
+        const QByteArray data = patternBytes(2500);
+        m_standIn->server().route("GET", "/guarded", [data](const HttpRequest& request) {
+            if (request.header("user-agent") != "Mozilla/5.0 (zelto test)" ||
+                request.header("x-client-name") != "web")
+                return HttpResponse::text("forbidden", 403);
+            return HttpResponse::bytes(request, data);
+        });
+        QJsonObject guarded = YtDlpStandIn::audioFormat(QStringLiteral("/guarded"), 130, 2500);
+        guarded.insert(
+            QStringLiteral("http_headers"),
+            QJsonObject{{QStringLiteral("User-Agent"), QStringLiteral("Mozilla/5.0 (zelto test)")},
+                        {QStringLiteral("X-Client-Name"), QStringLiteral("web")},
+                        {QStringLiteral("X-Split"), QStringLiteral("a\r\nHost: evil")},
+                        {QStringLiteral("Bad Name"), QStringLiteral("x")}});
+        const qint64 soon = QDateTime::currentSecsSinceEpoch() + 30;
+        guarded.insert(QStringLiteral("available_at"), soon);
+        const auto streams = streamsOfAVideoWith({guarded});
+        QVERIFY2(streams && streams->size() == 1, errorText(streams).constData());
+        const YouTubeAudioStream& stream = streams->first();
+        QCOMPARE(stream.headers, (HttpHeaders{{"User-Agent", "Mozilla/5.0 (zelto test)"},
+                                              {"X-Client-Name", "web"}}));
+        QCOMPARE(stream.availableAt, std::optional(QDateTime::fromSecsSinceEpoch(soon, Qt::UTC)));
+        auto bytes = m_client->streamBytes({stream.url, 2500, 130, -1, {}});
+        QString error;
+        readAll(*bytes, &error);
+        QVERIFY2(error.contains(QStringLiteral("403")), qPrintable(error));
+        bytes = m_client->streamBytes(stream);
+        error.clear();
+        QCOMPARE(readAll(*bytes, &error), data);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void addressesThatAreNotVideosStartNoProcess_data() {

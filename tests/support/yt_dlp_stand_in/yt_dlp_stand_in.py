@@ -27,7 +27,9 @@ Catalogue:
                                         "path": "/url/path" or "url": "absolute or empty",
                                         "language": "en", "language_preference": 10 (yt-dlp: 10
                                         original, 5 default, -1 other, -10 described) or null,
-                                        "note": "English original, medium"}],
+                                        "note": "English original, medium",
+                                        "http_headers": {NAME: VALUE} (else a browser's),
+                                        "available_at": UNIX SECONDS}],
                            "subtitles": {LANG: {"name": N, "path": P, "exts": ["json3", ...]}},
                            "automatic_captions": {same shape},
                            "error": TEXT (fails the call), "print": RAW_STDOUT}}}
@@ -152,14 +154,17 @@ def format_entry(base, listed):
         "audio_ext": listed.get("ext", "webm"), "video_ext": "none" if audio_only else listed.get("ext"),
         "vbr": 0 if audio_only else listed.get("tbr"),
         "resolution": "audio only" if audio_only else "640x360", "aspect_ratio": None,
-        "http_headers": {"User-Agent": "Mozilla/5.0", "Accept": "*/*",
-                         "Accept-Language": "en-us,en;q=0.5", "Sec-Fetch-Mode": "navigate"},
+        "http_headers": listed.get("http_headers", {
+            "User-Agent": "Mozilla/5.0", "Accept": "*/*", "Accept-Language": "en-us,en;q=0.5",
+            "Sec-Fetch-Mode": "navigate"}),
         "format": "%s - %s" % (listed.get("id", "251"), "audio only (medium)" if audio_only else "640x360"),
     }
     if audio_only:
         entry["abr"] = listed.get("abr")
     if listed.get("filesize_approx") is not None:
         entry["filesize_approx"] = listed["filesize_approx"]
+    if listed.get("available_at") is not None:
+        entry["available_at"] = listed["available_at"]
     return entry
 
 
