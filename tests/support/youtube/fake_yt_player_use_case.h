@@ -31,6 +31,12 @@ public:
             co_return std::unexpected(Failures{YTStreamLinkLoadFailure{}});
         co_return links.value(watchUrl);
     }
+    QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) override {
+        const Result<QString, Failures> link = co_await getStreamableLink(std::move(watchUrl));
+        if (!link)
+            co_return std::unexpected(link.error());
+        co_return MediaRequest{QUrl(*link), {}};
+    }
     QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override {
         ++lyricsRequests;
         if (delay.count() > 0)

@@ -37,7 +37,10 @@ void YtDlpStandIn::serveBuiltInCatalogue(const QByteArray& audio, const QByteArr
               file.write(audio) == audio.size();
     qunsetenv("YT_DLP_STAND_IN_CATALOGUE");
     qputenv("YT_DLP_STAND_IN_AUDIO_FILE", path.toUtf8());
+    // As YouTube's media servers do, the bytes need the headers the format was listed with.
     m_server.route("GET", "/stand-in/audio.wav", [audio](const HttpRequest& request) {
+        if (request.header("user-agent") != "Mozilla/5.0")
+            return HttpResponse::text("forbidden", 403);
         return HttpResponse::bytes(request, audio, "audio/wav");
     });
     m_server.route("GET", "/stand-in/captions", [captionsJson3](const HttpRequest&) {

@@ -136,6 +136,25 @@ private Q_SLOTS:
         }
     }
 
+    // The engine gets the stream with the headers its format was listed with, and not before
+    // the time the address becomes available.
+    void aStreamRequestCarriesItsHeadersOnceAvailable() {
+        QJsonObject format = YtDlpStandIn::audioFormat(s("/audio"), 130, 1);
+        format.insert(s("http_headers"), QJsonObject{{s("User-Agent"), s("Mozilla/5.0 (test)")}});
+        const QDateTime availableAt = QDateTime::currentDateTimeUtc().addMSecs(1500);
+        format.insert(s("available_at"), double(availableAt.toSecsSinceEpoch()));
+        m_standIn->setCatalogue(
+            {{s("videos"),
+              QJsonObject{{kId, YtDlpStandIn::video(s("V"), 60, QJsonArray{format})}}}});
+        const auto request = awaitTask(m_player->getStreamRequest(kWatch));
+        QVERIFY(request);
+        QVERIFY2(QDateTime::currentDateTimeUtc() >=
+                     QDateTime::fromSecsSinceEpoch(availableAt.toSecsSinceEpoch(), Qt::UTC),
+                 "the address was handed over before it was available");
+        QCOMPARE(request->url, m_standIn->server().url(s("/audio")));
+        QCOMPARE(request->headers, (HttpHeaders{{"User-Agent", "Mozilla/5.0 (test)"}}));
+    }
+
     void lyricPrefixes_data() {
         QTest::addColumn<qint64>("ms");
         QTest::addColumn<QString>("prefix");

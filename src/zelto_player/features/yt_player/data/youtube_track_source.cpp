@@ -6,11 +6,11 @@ YouTubeTrackSource::YouTubeTrackSource(YTPlayerUseCase& youtube)
     : m_youtube(youtube) {}
 
 QCoro::Task<Outcome<ResolvedTrack>> YouTubeTrackSource::resolve(ZeltoMusicMetaDataModel track) {
-    const auto link = co_await m_youtube.getStreamableLink(track.playableUrl());
-    if (!link)
+    auto request = co_await m_youtube.getStreamRequest(track.playableUrl());
+    if (!request)
         co_return platformError(QStringLiteral("No stream address for ") % track.title() %
-                                QStringLiteral(": ") % failureMessage(link.error()));
-    co_return ResolvedTrack{MediaRequest{QUrl(*link), {}}, std::move(track)};
+                                QStringLiteral(": ") % failureMessage(request.error()));
+    co_return ResolvedTrack{std::move(*request), std::move(track)};
 }
 
 QCoro::Task<Result<QString, Failures>>

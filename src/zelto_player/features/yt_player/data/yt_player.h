@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/media_request.h"
 #include "platform/youtube/youtube_byte_stream.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 #include "zelto_player/core/error/failures.h"
@@ -25,6 +26,10 @@ public:
     virtual QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) = 0;
     // The direct address of the audio-only stream with the highest bitrate.
     virtual QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) = 0;
+    // The best audio-only stream as the audio engine opens it: its address with the request
+    // headers it must be fetched with, once the address is available (a stream announced for
+    // a moment later is waited for).
+    virtual QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) = 0;
     // English hand-made captions as "[MM:SS.CC]text" lines joined by "\n".
     virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
     // The unread bytes of the best audio-only stream.

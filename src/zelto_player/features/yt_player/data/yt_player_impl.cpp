@@ -4,6 +4,9 @@
 
 #include "common/logging.h"
 
+#include <QCoroTimer>
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace {
@@ -80,6 +83,25 @@ QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getStreamableLink(QString w
     if (url.isEmpty())
         co_return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
     co_return url;
+}
+
+QCoro::Task<Result<MediaRequest, Failures>> YTPlayerImpl::getStreamRequest(QString watchUrl) {
+    const Outcome<YouTubeAudioStream> stream = co_await bestAudioStream(std::move(watchUrl));
+    if (!stream || stream->url.isEmpty()) {
+        if (!stream)
+            qCWarning(lcYouTube).noquote() << "no stream:" << stream.error().message;
+        co_return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
+    }
+    // Fetched earlier, the address answers 403; a wait past a minute is no pre-roll. The timer
+    // may fire up to 5% early, so the wait is that much longer.
+    if (stream->availableAt) {
+        using namespace std::chrono;
+        const qint64 waitMs = QDateTime::currentDateTimeUtc().msecsTo(*stream->availableAt);
+        if (waitMs > 0)
+            co_await QCoro::sleepFor(
+                milliseconds(std::min<qint64>(waitMs + waitMs / 16 + 50, 60'000)));
+    }
+    co_return MediaRequest{stream->url, stream->headers};
 }
 
 QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getLyrics(QString watchUrl) {

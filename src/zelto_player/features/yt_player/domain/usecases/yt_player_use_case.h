@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/media_request.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 #include "zelto_player/core/error/failures.h"
 
@@ -15,6 +16,8 @@ public:
     // The direct address of the video's best audio-only stream.
     virtual QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) = 0;
     // Lyric text: "[MM:SS.CC]words" lines joined by "\n".
+    // The stream as the audio engine opens it: address and request headers.
+    virtual QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) = 0;
     virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
     virtual QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track) = 0;
 };

@@ -40,6 +40,11 @@ QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getStreamableLink(QS
     co_return co_await m_player.getStreamableLink(std::move(watchUrl));
 }
 
+QCoro::Task<Result<MediaRequest, Failures>>
+YTPlayerUseCaseImpl::getStreamRequest(QString watchUrl) {
+    co_return co_await m_player.getStreamRequest(std::move(watchUrl));
+}
+
 QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getLyrics(QString watchUrl) {
     co_return co_await m_player.getLyrics(std::move(watchUrl));
 }
