@@ -1,6 +1,5 @@
 #include "library_browser.h"
 
-#include "common/heap_footprint.h"
 #include "common/logging.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/features/library/data/library_scanner.h"
