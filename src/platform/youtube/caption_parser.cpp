@@ -3,7 +3,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace {
 using std::chrono::milliseconds;
@@ -48,6 +51,75 @@ Outcome<QList<YouTubeCaption>> parseSrv3(const QByteArray& data) {
                              xml.errorString());
     return captions;
 }
+// "mm:ss.ttt" or "hh:mm:ss.ttt" in milliseconds.
+std::optional<qint64> vttTime(QStringView text) {
+    const QList<QStringView> parts = text.split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    const QList<QStringView> secondParts = parts.last().split(u'.');
+    bool ok = secondParts.size() == 2 && secondParts[1].size() == 3;
+    qint64 total = 0;
+    for (qsizetype i = 0; ok && i + 1 < parts.size(); ++i)
+        total = total * 60 + parts[i].toLongLong(&ok);
+    const qint64 seconds = ok ? secondParts[0].toLongLong(&ok) : 0;
+    const qint64 millis = ok ? secondParts[1].toLongLong(&ok) : 0;
+    if (!ok || seconds > 59)
+        return std::nullopt;
+    return (total * 60 + seconds) * 1000 + millis;
+}
+
+// A cue line without its tags (voice, class and in-line time tags) and with its character
+// references decoded.
+QString vttText(QStringView line) {
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    QString text = line.toString().remove(tags);
+    static const std::pair<QLatin1StringView, QChar> references[] = {
+        {QLatin1StringView("&lt;"), u'<'},           {QLatin1StringView("&gt;"), u'>'},
+        {QLatin1StringView("&nbsp;"), QChar(0xa0)},  {QLatin1StringView("&lrm;"), QChar(0x200e)},
+        {QLatin1StringView("&rlm;"), QChar(0x200f)}, {QLatin1StringView("&amp;"), u'&'}};
+    for (const auto& [reference, character] : references)
+        text.replace(reference, QString(character));
+    return text;
+}
+
+// WebVTT cues. YouTube's automatic tracks roll: each cue repeats the line before it (and a
+// 10 ms cue holds the finished line), so in a file with in-line time tags a line that repeats
+// the last one kept is dropped.
+Outcome<QList<YouTubeCaption>> parseVtt(const QByteArray& data) {
+    QString text = QString::fromUtf8(data);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    if (!text.startsWith(QLatin1String("WEBVTT")))
+        return platformError(QStringLiteral("The captions are not WebVTT text."));
+    static const QRegularExpression inlineTime(QStringLiteral("<\\d+:\\d\\d[:.]"));
+    const bool rolling = text.contains(inlineTime);
+    QList<YouTubeCaption> captions;
+    QString lastLine;
+    const QStringList blocks = text.split(QLatin1String("\n\n"), Qt::SkipEmptyParts);
+    for (const QString& block : blocks) {
+        const QStringList lines = block.split(u'\n');
+        const qsizetype timing = lines.indexOf(QRegularExpression(QStringLiteral(".*-->.*")));
+        if (timing < 0)
+            continue; // the header, a NOTE, STYLE or REGION block
+        const QStringList times = lines[timing].split(QLatin1String("-->"));
+        const std::optional<qint64> start = vttTime(times[0].trimmed());
+        const std::optional<qint64> end =
+            vttTime(QStringView(times.value(1)).trimmed().split(u' ').value(0));
+        if (!start || !end)
+            continue;
+        QStringList kept;
+        for (qsizetype i = timing + 1; i < lines.size(); ++i) {
+            const QString line = vttText(lines[i]).trimmed();
+            if (line.isEmpty() || (rolling && line == lastLine))
+                continue;
+            kept << line;
+            lastLine = line;
+        }
+        appendVisible(captions, kept.join(u'\n'), *start, std::max<qint64>(*end - *start, 0));
+    }
+    return captions;
+}
 } // namespace
 
 Outcome<QList<YouTubeCaption>> CaptionParser::parse(const QByteArray& data, const QString& format) {
@@ -55,6 +127,8 @@ Outcome<QList<YouTubeCaption>> CaptionParser::parse(const QByteArray& data, cons
         return parseJson3(data);
     if (format == QLatin1String("srv3"))
         return parseSrv3(data);
+    if (format == QLatin1String("vtt"))
+        return parseVtt(data);
     return platformError(QStringLiteral("Captions in the format \"") + format +
                          QStringLiteral("\" cannot be read."));
 }

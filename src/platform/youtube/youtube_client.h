@@ -19,10 +19,9 @@ public:
     virtual QCoro::Task<Outcome<QList<YouTubeSearchResult>>> search(QString query) = 0;
     // The video's audio-only streams.
     virtual QCoro::Task<Outcome<QList<YouTubeAudioStream>>> streamManifest(QString address) = 0;
-    // The video's caption tracks, manual ones first.
-    virtual QCoro::Task<Outcome<QList<YouTubeCaptionTrack>>> captionManifest(QString address) = 0;
-    // The track's captions in track order; captions without visible text are left out.
-    virtual QCoro::Task<Outcome<QList<YouTubeCaption>>> captions(YouTubeCaptionTrack track) = 0;
+    // The video's English caption tracks that could be read (hand-made ones first), each with
+    // its captions; captions without visible text are left out.
+    virtual QCoro::Task<Outcome<QList<YouTubeCaptionText>>> englishCaptions(QString address) = 0;
     // The stream's bytes; nothing is fetched before the first next().
     virtual std::unique_ptr<YouTubeByteStream> streamBytes(YouTubeAudioStream stream) = 0;
 };

@@ -55,8 +55,7 @@ struct YouTubeCaptionTrack {
     QString code; // language code, e.g. "en" or "en-GB"
     QString name; // language name, e.g. "English"
     bool generated = false;
-    QUrl url;       // where its captions are fetched
-    QString format; // "json3" or "srv3"
+    QString format; // the format it was read in: "json3", "srv3" or "vtt"
     bool operator==(const YouTubeCaptionTrack&) const = default;
 };
 
@@ -66,6 +65,13 @@ struct YouTubeCaption {
     std::chrono::milliseconds start{0};
     std::chrono::milliseconds duration{0};
     bool operator==(const YouTubeCaption&) const = default;
+};
+
+// A caption track with its captions in track order.
+struct YouTubeCaptionText {
+    YouTubeCaptionTrack track;
+    QList<YouTubeCaption> captions;
+    bool operator==(const YouTubeCaptionText&) const = default;
 };
 
 // The stream in the video's own language with the highest bitrate (a dubbed track never wins

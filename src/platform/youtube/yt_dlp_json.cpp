@@ -105,25 +105,15 @@ bool isFetchable(const QUrl& url) {
            (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-std::optional<YouTubeCaptionTrack> captionTrack(const QString& code, const QJsonArray& entries,
-                                                bool generated) {
-    for (const QLatin1String format : {QLatin1String("json3"), QLatin1String("srv3")}) {
-        for (const QJsonValue& value : entries) {
-            const QJsonObject entry = value.toObject();
-            const QUrl url(entry.value(QLatin1String("url")).toString());
-            if (entry.value(QLatin1String("ext")).toString() == format && isFetchable(url))
-                return YouTubeCaptionTrack{code, entry.value(QLatin1String("name")).toString(),
-                                           generated, url, format};
-        }
-    }
-    return std::nullopt;
-}
-
 void appendTracks(QList<YouTubeCaptionTrack>& tracks, const QJsonObject& languages,
                   bool generated) {
-    for (auto it = languages.begin(); it != languages.end(); ++it)
-        if (auto track = captionTrack(it.key(), it.value().toArray(), generated))
-            tracks << *track;
+    for (auto it = languages.begin(); it != languages.end(); ++it) {
+        const QJsonArray offered = it.value().toArray();
+        if (!offered.isEmpty())
+            tracks << YouTubeCaptionTrack{
+                it.key(), offered.first().toObject().value(QLatin1String("name")).toString(),
+                generated, QString()};
+    }
 }
 } // namespace
 

@@ -12,6 +12,6 @@ QList<YouTubeSearchResult> searchResults(const QJsonObject& playlist);
 // The formats with an audio codec and no video codec.
 QList<YouTubeAudioStream> audioStreams(const QJsonObject& video);
 // "subtitles" (manual) then "automatic_captions" (generated), one track per language that
-// offers json3 or srv3.
+// offers any format; their format is left empty.
 QList<YouTubeCaptionTrack> captionTracks(const QJsonObject& video);
 } // namespace YtDlpJson

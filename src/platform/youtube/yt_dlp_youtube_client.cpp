@@ -1,21 +1,19 @@
 #include "yt_dlp_youtube_client.h"
 
-#include "caption_parser.h"
+#include "caption_files.h"
 #include "http_range_byte_stream.h"
-#include "reply_error_text.h"
 #include "youtube_video_address.h"
 #include "yt_dlp_json.h"
 
 #include "common/logging.h"
 
-#include <QCoroNetworkReply>
 #include <QCoroProcess>
 #include <QCoroSignal>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 // yt-dlp's own error line ("ERROR: ..."), else the last line it wrote.
@@ -40,9 +38,22 @@ QStringList searchArguments(const QString& query) {
            << QStringLiteral("ytsearch%1:").arg(YtDlpYouTubeClient::kSearchCount) + query;
 }
 
-QStringList videoArguments(const QString& videoId) {
-    return commonArguments() << QStringLiteral("-J") << QStringLiteral("--no-playlist")
+QStringList videoArguments(const QString& videoId, const QStringList& extra = {}) {
+    return commonArguments() << QStringLiteral("-J") << QStringLiteral("--no-playlist") << extra
                              << QStringLiteral("--") << YouTubeVideoAddress::watchUrl(videoId);
+}
+
+// yt-dlp fetches the English captions (YouTube refuses plain requests for them) into the
+// folder, hand-made ones before automatic ones of the same language, and still prints the
+// video's JSON, which tells the two apart.
+QStringList captionArguments(const QString& videoId, const QString& folder) {
+    return videoArguments(videoId,
+                          {QStringLiteral("--no-simulate"), QStringLiteral("--skip-download"),
+                           QStringLiteral("--write-subs"), QStringLiteral("--write-auto-subs"),
+                           QStringLiteral("--sub-langs"), QStringLiteral(R"(en,en-.*,en\..*)"),
+                           QStringLiteral("--sub-format"), QStringLiteral("json3/srv3/vtt"),
+                           QStringLiteral("-P"), folder, QStringLiteral("-o"),
+                           CaptionFiles::kStem + QStringLiteral(".%(ext)s")});
 }
 
 // Resolves the program the way QProcess does: a bare name is looked up on PATH.
@@ -138,25 +149,19 @@ YtDlpYouTubeClient::streamManifest(QString address) {
     co_return YtDlpJson::audioStreams(*video);
 }
 
-QCoro::Task<Outcome<QList<YouTubeCaptionTrack>>>
-YtDlpYouTubeClient::captionManifest(QString address) {
-    const Outcome<QJsonObject> video = co_await videoInfo(std::move(address));
+QCoro::Task<Outcome<QList<YouTubeCaptionText>>>
+YtDlpYouTubeClient::englishCaptions(QString address) {
+    const std::optional<QString> id = YouTubeVideoAddress::videoId(address);
+    if (!id)
+        co_return platformError(QStringLiteral("This is not the address of a YouTube video."));
+    const QTemporaryDir folder; // private to the user, removed with the files
+    if (!folder.isValid())
+        co_return ytDlpError(QStringLiteral("No folder for the captions could be made: ") +
+                             folder.errorString());
+    const Outcome<QJsonObject> video = co_await runJson(captionArguments(*id, folder.path()));
     if (!video)
         co_return std::unexpected(video.error());
-    co_return YtDlpJson::captionTracks(*video);
-}
-
-QCoro::Task<Outcome<QList<YouTubeCaption>>>
-YtDlpYouTubeClient::captions(YouTubeCaptionTrack track) {
-    QNetworkRequest request(track.url);
-    request.setTransferTimeout(static_cast<int>(m_processTimeout.count()));
-    std::unique_ptr<QNetworkReply> reply(co_await m_network.get(request));
-    if (reply->error() != QNetworkReply::NoError) {
-        const QString why = replyErrorText(*reply);
-        qCWarning(lcYouTube).noquote() << "captions could not be fetched:" << why;
-        co_return platformError(QStringLiteral("The captions could not be fetched: ") + why);
-    }
-    co_return CaptionParser::parse(reply->readAll(), track.format);
+    co_return CaptionFiles::read(folder.path(), YtDlpJson::captionTracks(*video));
 }
 
 std::unique_ptr<YouTubeByteStream> YtDlpYouTubeClient::streamBytes(YouTubeAudioStream stream) {

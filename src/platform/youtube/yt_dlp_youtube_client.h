@@ -9,7 +9,8 @@
 #include <chrono>
 
 // The YouTube client over the yt-dlp program (run with an argument list, never a shell) for
-// search and manifests, and over HTTP for captions and stream bytes.
+// search, manifests and captions (yt-dlp fetches them as YouTube expects), and over HTTP for
+// stream bytes.
 class YtDlpYouTubeClient : public YouTubeClient {
 public:
     static constexpr int kSearchCount = 20; // one result page
@@ -23,8 +24,7 @@ public:
 
     QCoro::Task<Outcome<QList<YouTubeSearchResult>>> search(QString query) override;
     QCoro::Task<Outcome<QList<YouTubeAudioStream>>> streamManifest(QString address) override;
-    QCoro::Task<Outcome<QList<YouTubeCaptionTrack>>> captionManifest(QString address) override;
-    QCoro::Task<Outcome<QList<YouTubeCaption>>> captions(YouTubeCaptionTrack track) override;
+    QCoro::Task<Outcome<QList<YouTubeCaptionText>>> englishCaptions(QString address) override;
     std::unique_ptr<YouTubeByteStream> streamBytes(YouTubeAudioStream stream) override;
 
 private:

@@ -1,3 +1,4 @@
+#include "platform/youtube/caption_parser.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 
 #include "support/qcoro_test.h"
@@ -132,11 +133,9 @@ private Q_SLOTS:
         auto bytes = m_client->streamBytes(*best);
         QString error;
         QCOMPARE(readAll(*bytes, &error), wav);
-        const auto tracks = awaitTask(m_client->captionManifest(results->at(0).id));
-        QVERIFY2(tracks && !tracks->isEmpty(), errorText(tracks).constData());
-        const auto captions = awaitTask(m_client->captions(tracks->at(0)));
-        QVERIFY2(captions, errorText(captions).constData());
-        QCOMPARE(captions->value(0).text, QStringLiteral("la"));
+        const auto captions = awaitTask(m_client->englishCaptions(results->at(0).id));
+        QVERIFY2(captions && !captions->isEmpty(), errorText(captions).constData());
+        QCOMPARE(captions->at(0).captions.value(0).text, QStringLiteral("la"));
     }
 
     void streamManifestKeepsAudioOnlyFormats() {
@@ -245,7 +244,7 @@ private Q_SLOTS:
     void addressesThatAreNotVideosStartNoProcess() {
         QFETCH(QString, address);
         QVERIFY(!awaitTask(m_client->streamManifest(address)));
-        QVERIFY(!awaitTask(m_client->captionManifest(address)));
+        QVERIFY(!awaitTask(m_client->englishCaptions(address)));
         QCOMPARE(m_standIn->calls().size(), 0);
     }
 
@@ -342,106 +341,144 @@ private Q_SLOTS:
                  errorText(results).constData());
     }
 
-    void captionManifestMarksGeneratedTracks() {
+    // yt-dlp writes the English tracks (a hand-made one wins over an automatic one of the same
+    // language) and the client reads each file in the format it was written in.
+    void englishCaptionsAreTheFilesYtDlpWrote() {
+        const auto track = [](const char* name, const char* path, QStringList exts) {
+            return YtDlpStandIn::captionTrack(QString::fromUtf8(name), QString::fromUtf8(path),
+                                              exts);
+        };
+        const QStringList json3{QStringLiteral("json3"), QStringLiteral("srv3")};
         QJsonObject video = YtDlpStandIn::video(QStringLiteral("V"), 60);
-        video.insert(
-            QStringLiteral("subtitles"),
-            QJsonObject{
-                {QStringLiteral("en"),
-                 YtDlpStandIn::captionTrack(QStringLiteral("English"), QStringLiteral("/c/en"))},
-                {QStringLiteral("de"),
-                 YtDlpStandIn::captionTrack(QStringLiteral("German"), QStringLiteral("/c/de"),
-                                            {QStringLiteral("srv3"), QStringLiteral("vtt")})},
-                {QStringLiteral("fr"),
-                 YtDlpStandIn::captionTrack(QStringLiteral("French"), QStringLiteral("/c/fr"),
-                                            {QStringLiteral("vtt")})}});
+        video.insert(QStringLiteral("subtitles"),
+                     QJsonObject{{QStringLiteral("en"), track("English", "/c/en", json3)},
+                                 {QStringLiteral("de"), track("German", "/c/de", json3)},
+                                 {QStringLiteral("en-GB"),
+                                  track("English (United Kingdom)", "/c/vtt",
+                                        {QStringLiteral("vtt"), QStringLiteral("ttml")})}});
         video.insert(QStringLiteral("automatic_captions"),
-                     QJsonObject{{QStringLiteral("en"),
-                                  YtDlpStandIn::captionTrack(QStringLiteral("English"),
-                                                             QStringLiteral("/a/en"))}});
+                     QJsonObject{{QStringLiteral("en"), track("English", "/a/en", json3)},
+                                 {QStringLiteral("en-US"), track("English (US)", "/a/us", json3)},
+                                 {QStringLiteral("eng-x"), track("Other", "/a/x", json3)}});
         m_standIn->setCatalogue(
             {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
+        const auto events = [](const char* text) -> QByteArray {
+            return "{\"events\":[{\"tStartMs\":1200,\"dDurationMs\":800,\"segs\":[{\"utf8\":\"" +
+                   QByteArray(text) + "\"}]}]}";
+        };
+        QStringList userAgents;
+        for (const char* path : {"/c/en", "/c/de", "/a/en", "/a/us", "/a/x"})
+            m_standIn->server().route("GET", path, [&, path](const HttpRequest& request) {
+                userAgents << QString::fromLatin1(request.header("user-agent"));
+                return HttpResponse::json(events(path));
+            });
+        m_standIn->server().route("GET", "/c/vtt", [](const HttpRequest&) {
+            return HttpResponse::text("WEBVTT\n\n00:01.000 --> 00:02.500\nfrom vtt\n");
+        });
 
-        const auto tracks = awaitTask(m_client->captionManifest(QStringLiteral("vvvvvvvvvvv")));
-        QVERIFY2(tracks, errorText(tracks).constData());
-        // The French track offers neither json3 nor srv3, so it cannot be read and is left out.
-        QCOMPARE(tracks->size(), 3);
-        const QUrl base = m_standIn->server().url();
-        QCOMPARE(tracks->at(0),
-                 (YouTubeCaptionTrack{QStringLiteral("de"), QStringLiteral("German"), false,
-                                      base.resolved(QUrl(QStringLiteral("/c/de?fmt=srv3"))),
-                                      QStringLiteral("srv3")}));
-        QCOMPARE(tracks->at(1),
-                 (YouTubeCaptionTrack{QStringLiteral("en"), QStringLiteral("English"), false,
-                                      base.resolved(QUrl(QStringLiteral("/c/en?fmt=json3"))),
-                                      QStringLiteral("json3")}));
-        QCOMPARE(tracks->at(2).code, QStringLiteral("en"));
-        QVERIFY(tracks->at(2).generated);
+        const auto texts = awaitTask(m_client->englishCaptions(QStringLiteral("vvvvvvvvvvv")));
+        QVERIFY2(texts, errorText(texts).constData());
+        QCOMPARE(
+            *texts,
+            (QList<YouTubeCaptionText>{
+                {{QStringLiteral("en"), QStringLiteral("English"), false, QStringLiteral("json3")},
+                 {{QStringLiteral("/c/en"), 1200ms, 800ms}}},
+                {{QStringLiteral("en-GB"), QStringLiteral("English (United Kingdom)"), false,
+                  QStringLiteral("vtt")},
+                 {{QStringLiteral("from vtt"), 1000ms, 1500ms}}},
+                {{QStringLiteral("en-US"), QStringLiteral("English (US)"), true,
+                  QStringLiteral("json3")},
+                 {{QStringLiteral("/a/us"), 1200ms, 800ms}}}}));
+        // Fetched by yt-dlp with the video's browser headers, never the German or the automatic
+        // en track (the hand-made one wins).
+        QCOMPARE(userAgents, QStringList(2, QStringLiteral("Mozilla/5.0")));
+        QCOMPARE(m_standIn->server().requestsTo("/a/en").size(), 0);
+        QCOMPARE(m_standIn->server().requestsTo("/c/de").size(), 0);
     }
 
-    void captionsParseBothFormats_data() {
+    // YouTube refusing a caption fetch (as it does clients that are not a browser) fails the
+    // call with yt-dlp's own line.
+    void aRefusedCaptionFetchIsAnError() {
+        QJsonObject video = YtDlpStandIn::video(QStringLiteral("V"), 60);
+        video.insert(QStringLiteral("subtitles"),
+                     QJsonObject{{QStringLiteral("en"),
+                                  YtDlpStandIn::captionTrack(QStringLiteral("English"),
+                                                             QStringLiteral("/captions"))}});
+        m_standIn->setCatalogue(
+            {{QStringLiteral("videos"), QJsonObject{{QStringLiteral("vvvvvvvvvvv"), video}}}});
+        m_standIn->server().route("GET", "/captions", [](const HttpRequest&) {
+            return HttpResponse::text("Too Many Requests", 429);
+        });
+        const auto texts = awaitTask(m_client->englishCaptions(QStringLiteral("vvvvvvvvvvv")));
+        QVERIFY(!texts);
+        QVERIFY2(texts.error().message.contains(QStringLiteral("429")),
+                 qPrintable(texts.error().message));
+    }
+
+    void captionFormats_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<YouTubeCaption>>("captions");
+        const QList<YouTubeCaption> helloWorld{{QStringLiteral("hello\nworld"), 1200ms, 2000ms},
+                                               {QStringLiteral(" \u266a"), 4000ms, 1500ms}};
         QTest::newRow("json3") << QStringLiteral("json3")
                                << QByteArray(R"({"wireMagic":"pb3","events":[
             {"tStartMs":0,"dDurationMs":500000,"id":1,"wpWinPosId":1,"wsWinStyleId":1},
             {"tStartMs":1200,"dDurationMs":2000,"wWinId":1,"segs":[{"utf8":"hello"},{"utf8":"\nworld"}]},
             {"tStartMs":3200,"dDurationMs":10,"wWinId":1,"aAppend":1,"segs":[{"utf8":"\n"}]},
-            {"tStartMs":4000,"dDurationMs":1500,"segs":[{"utf8":" "},{"utf8":"\u266a"}]}]})");
+            {"tStartMs":4000,"dDurationMs":1500,"segs":[{"utf8":" "},{"utf8":"\u266a"}]}]})")
+                               << helloWorld;
         QTest::newRow("srv3")
             << QStringLiteral("srv3")
             << QByteArray(R"(<?xml version="1.0" encoding="utf-8" ?><timedtext format="3">
             <head><ws id="1"/></head><body>
             <p t="1200" d="2000"><s>hello</s>
 world</p><p t="3200" d="10">
-</p><p t="4000" d="1500"> &#9834;</p></body></timedtext>)");
+</p><p t="4000" d="1500"> &#9834;</p></body></timedtext>)")
+            << helloWorld;
+        QTest::newRow("vtt, hand-made")
+            << QStringLiteral("vtt")
+            << QByteArray("\xef\xbb\xbfWEBVTT\r\nKind: captions\r\nLanguage: en\r\n\r\n"
+                          "NOTE a comment\r\nover two lines\r\n\r\n"
+                          "1\r\n00:00:01.200 --> 00:00:03.200 align:start position:0%\r\n"
+                          "<v Singer>hello</v>\r\n<i>world</i>\r\n\r\n"
+                          "00:03.200 --> 00:03.210\r\n \r\n\r\n"
+                          "01:00:04.000 --> 01:00:05.500\r\nR&amp;B &lt;3\r\n")
+            << QList<YouTubeCaption>{{QStringLiteral("hello\nworld"), 1200ms, 2000ms},
+                                     {QStringLiteral("R&B <3"), 3'604'000ms, 1500ms}};
+        // YouTube's automatic tracks repeat the previous line in every cue.
+        QTest::newRow("vtt, rolling automatic")
+            << QStringLiteral("vtt")
+            << QByteArray(
+                   "WEBVTT\nKind: captions\nLanguage: en\n\n"
+                   "00:00:00.000 --> 00:00:02.310 align:start position:0%\n \n"
+                   "hello<00:00:00.480><c> world</c>\n\n"
+                   "00:00:02.310 --> 00:00:02.320 align:start position:0%\nhello world\n \n\n"
+                   "00:00:02.320 --> 00:00:05.000 align:start position:0%\nhello world\n"
+                   "next<00:00:02.800><c> line</c>\n")
+            << QList<YouTubeCaption>{{QStringLiteral("hello world"), 0ms, 2310ms},
+                                     {QStringLiteral("next line"), 2320ms, 2680ms}};
     }
-    void captionsParseBothFormats() {
+    void captionFormats() {
         QFETCH(QString, format);
         QFETCH(QByteArray, body);
-        m_standIn->server().route("GET", "/captions",
-                                  [body](const HttpRequest&) { return HttpResponse::text(body); });
-        const YouTubeCaptionTrack track{QStringLiteral("en"), QStringLiteral("English"), false,
-                                        m_standIn->server().url(QStringLiteral("/captions")),
-                                        format};
-        const auto captions = awaitTask(m_client->captions(track));
-        QVERIFY2(captions, errorText(captions).constData());
-        QCOMPARE(*captions, (QList<YouTubeCaption>{{QStringLiteral("hello\nworld"), 1200ms, 2000ms},
-                                                   {QStringLiteral(" \u266a"), 4000ms, 1500ms}}));
+        QFETCH(QList<YouTubeCaption>, captions);
+        const auto parsed = CaptionParser::parse(body, format);
+        QVERIFY2(parsed, errorText(parsed).constData());
+        QCOMPARE(*parsed, captions);
     }
 
-    void captionsFetchErrorsAreErrors_data() {
-        QTest::addColumn<int>("status");
+    void unreadableCaptionsAreErrors_data() {
+        QTest::addColumn<QString>("format");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("http 404") << 404 << QByteArray("gone");
-        QTest::newRow("not json3") << 200 << QByteArray("<html>");
+        QTest::newRow("not json3") << QStringLiteral("json3") << QByteArray("<html>");
+        QTest::newRow("not vtt") << QStringLiteral("vtt") << QByteArray("<html>");
+        QTest::newRow("unknown format") << QStringLiteral("ttml") << QByteArray("<tt/>");
     }
-    void captionsFetchErrorsAreErrors() {
-        QFETCH(int, status);
+    void unreadableCaptionsAreErrors() {
+        QFETCH(QString, format);
         QFETCH(QByteArray, body);
-        m_standIn->server().route("GET", "/captions", [=](const HttpRequest&) {
-            return HttpResponse::text(body, status);
-        });
-        // Signed for the user, the address never reaches the log or the error: only its host.
-        QUrl signedAddress = m_standIn->server().url(QStringLiteral("/captions"));
-        signedAddress.setQuery(QStringLiteral("ip=203.0.113.7&signature=SECRET5IGNATURE"));
-        const YouTubeCaptionTrack track{QStringLiteral("en"), QString(), false, signedAddress,
-                                        QStringLiteral("json3")};
-        static QStringList logged;
-        logged.clear();
-        const QtMessageHandler before =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                      const QString& message) { logged << message; });
-        const auto captions = awaitTask(m_client->captions(track));
-        qInstallMessageHandler(before);
-        QVERIFY(!captions);
-        const QString said = captions.error().message + logged.join(u'\n');
-        QVERIFY2(!said.contains(QStringLiteral("SECRET5IGNATURE")) &&
-                     !said.contains(QStringLiteral("203.0.113.7")),
-                 qPrintable(said));
-        if (status != 200)
-            QVERIFY2(captions.error().message.contains(signedAddress.host()),
-                     qPrintable(captions.error().message));
+        QVERIFY(!CaptionParser::parse(body, format));
     }
 
     void streamBytesComeInRanges() {

@@ -5,6 +5,13 @@
 Calls it understands (options first, then "--", then one address):
     yt-dlp -J --flat-playlist [--no-warnings] -- ytsearchN:QUERY   a search page
     yt-dlp -J --no-playlist [--no-warnings] -- https://www.youtube.com/watch?v=ID   one video
+    ... one video with --no-simulate --skip-download --write-subs --write-auto-subs
+        --sub-langs REGEXES --sub-format EXT/EXT -P FOLDER -o TEMPLATE
+        also writes the chosen caption files as yt-dlp does: hand-made tracks before automatic
+        ones of the same language, each language whose code fully matches one of the regexes,
+        the first offered format of the preference list (else the last offered), fetched from
+        its address with the video's headers, to FOLDER/TEMPLATE-without-extension.LANG.EXT; a
+        caption that cannot be fetched fails the call, as yt-dlp's default does
 An unknown option fails as yt-dlp's option parser does (exit 2), so a query that begins with
 "-" and is not behind "--" shows up as an error.
 
@@ -42,13 +49,22 @@ must be ignored) and English captions at BASE/stand-in/captions (json3 and srv3 
 
 import json
 import os
+import re
 import shlex
 import sys
+import urllib.error
 import urllib.parse
+import urllib.request
 
 KNOWN_OPTIONS = {"-J", "--dump-single-json", "--flat-playlist", "--no-playlist", "--no-warnings",
-                 "--ignore-config", "-q", "--quiet", "--skip-download"}
+                 "--ignore-config", "-q", "--quiet", "--skip-download", "--no-simulate",
+                 "--write-subs", "--write-auto-subs"}
+# Options followed by a value, as yt-dlp's option parser reads them.
+VALUE_OPTIONS = {"--sub-langs", "--sub-format", "-P", "--paths", "-o", "--output",
+                 "--js-runtimes", "--remote-components"}
 SUBTITLE_EXTS = ["json3", "srv1", "srv2", "srv3", "ttml", "vtt"]
+BROWSER_HEADERS = {"User-Agent": "Mozilla/5.0", "Accept": "*/*",
+                   "Accept-Language": "en-us,en;q=0.5", "Sec-Fetch-Mode": "navigate"}
 VERSION = {"version": "2023.03.04", "current_git_head": None, "release_git_head": None,
            "repository": "yt-dlp/yt-dlp"}
 
@@ -154,9 +170,7 @@ def format_entry(base, listed):
         "audio_ext": listed.get("ext", "webm"), "video_ext": "none" if audio_only else listed.get("ext"),
         "vbr": 0 if audio_only else listed.get("tbr"),
         "resolution": "audio only" if audio_only else "640x360", "aspect_ratio": None,
-        "http_headers": listed.get("http_headers", {
-            "User-Agent": "Mozilla/5.0", "Accept": "*/*", "Accept-Language": "en-us,en;q=0.5",
-            "Sec-Fetch-Mode": "navigate"}),
+        "http_headers": listed.get("http_headers", BROWSER_HEADERS),
         "format": "%s - %s" % (listed.get("id", "251"), "audio only (medium)" if audio_only else "640x360"),
     }
     if audio_only:
@@ -212,10 +226,70 @@ def video_info(catalogue, base, target):
         "fulltitle": video.get("title"),
         "duration_string": None if duration is None else "%d:%02d" % divmod(int(duration), 60),
         "requested_subtitles": None, "_has_drm": None, "epoch": 1700000000,
+        "http_headers": BROWSER_HEADERS,
         "format_id": formats[-1]["format_id"] if formats else None,
         "uploader": video.get("channel"), "uploader_id": "@zelto",
         "uploader_url": "https://www.youtube.com/@zelto", "_type": "video", "_version": VERSION,
     }
+
+
+def option_value(arguments, *names):
+    for index, argument in enumerate(arguments[:-1]):
+        if argument == "--":
+            break
+        if argument in names:
+            return arguments[index + 1]
+    return None
+
+
+def wanted_languages(available, patterns):
+    chosen = []
+    for pattern in patterns.split(","):
+        discard = pattern.startswith("-")
+        pattern = pattern[1:] if discard else pattern
+        matching = list(available) if pattern == "all" else \
+            [lang for lang in available if re.compile(pattern + "$").match(lang)]
+        if discard:
+            chosen = [lang for lang in chosen if lang not in matching]
+        else:
+            chosen += [lang for lang in matching if lang not in chosen]
+    return chosen
+
+
+def chosen_format(offered, preference):
+    for ext in preference.split("/"):
+        for entry in offered:
+            if entry["ext"] == ext:
+                return entry
+    return offered[-1]
+
+
+def write_captions(info, arguments):
+    available = {}
+    if "--write-subs" in arguments:
+        available.update(info["subtitles"])
+    if "--write-auto-subs" in arguments:
+        for lang, offered in info["automatic_captions"].items():
+            available.setdefault(lang, offered)
+    available = {lang: offered for lang, offered in available.items() if offered}
+    folder = option_value(arguments, "-P", "--paths") or "."
+    template = option_value(arguments, "-o", "--output") or "%(title)s [%(id)s].%(ext)s"
+    stem = template.replace("%(id)s", info["id"]).rsplit(".", 1)[0]
+    preference = option_value(arguments, "--sub-format") or "best"
+    requested = {}
+    for lang in wanted_languages(available, option_value(arguments, "--sub-langs") or "en"):
+        entry = dict(chosen_format(available[lang], preference))
+        request = urllib.request.Request(entry["url"], headers=info["http_headers"])
+        try:
+            with urllib.request.urlopen(request, timeout=20) as answer:
+                data = answer.read()
+        except (urllib.error.URLError, OSError) as error:
+            fail("ERROR: Unable to download video subtitles for %r: %s" % (lang, error))
+        entry["filepath"] = os.path.join(folder, "%s.%s.%s" % (stem, lang, entry["ext"]))
+        with open(entry["filepath"], "wb") as handle:
+            handle.write(data)
+        requested[lang] = entry
+    info["requested_subtitles"] = requested or None
 
 
 def user_configuration():
@@ -236,11 +310,16 @@ def main(arguments):
         arguments = user_configuration() + arguments
     positional = []
     options_done = False
+    skip_value = False
     for argument in arguments:
-        if options_done or not argument.startswith("-"):
+        if skip_value:
+            skip_value = False
+        elif options_done or not argument.startswith("-"):
             positional.append(argument)
         elif argument == "--":
             options_done = True
+        elif argument in VALUE_OPTIONS:
+            skip_value = True
         elif argument not in KNOWN_OPTIONS:
             fail("Usage: yt-dlp [OPTIONS] URL [URL...]\n\nyt-dlp: error: no such option: "
                  + argument, 2)
@@ -253,6 +332,8 @@ def main(arguments):
         info = search_page(catalogue, target)
     else:
         info = video_info(catalogue, base, target)
+        if "--no-simulate" in arguments and "--skip-download" in arguments:
+            write_captions(info, arguments)
     sys.stdout.write(json.dumps(info) + "\n")
 
 

@@ -189,7 +189,9 @@ private Q_SLOTS:
             << handMade << kWatch
             << CaptionEvents{{0, s("hello\nworld")}, {1'000, s("one \r\n two")}}
             << s("[00:00.00]hello world\n[00:01.00]one two");
-        QTest::newRow("empty track") << handMade << kWatch << CaptionEvents() << s("");
+        // So that the lyrics can come from elsewhere.
+        QTest::newRow("an empty track is no lyrics")
+            << handMade << kWatch << CaptionEvents() << QString();
         QTest::newRow("generated English when nothing else")
             << withCaptions(base, "automatic_captions", english) << kWatch
             << CaptionEvents{{0, s("x")}} << s("[00:00.00]x");

@@ -20,15 +20,16 @@ bool isEnglish(const YouTubeCaptionTrack& track) {
 
 // Hand-made captions before automatic ones, and plain "en" before a regional English; among
 // equals, the first listed.
-std::optional<YouTubeCaptionTrack> preferredEnglish(const QList<YouTubeCaptionTrack>& tracks) {
+std::optional<YouTubeCaptionText> preferredEnglish(const QList<YouTubeCaptionText>& texts) {
     const auto rank = [](const YouTubeCaptionTrack& track) {
         return (track.generated ? 2 : 0) +
                (track.code.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ? 0 : 1);
     };
-    std::optional<YouTubeCaptionTrack> best;
-    for (const YouTubeCaptionTrack& track : tracks)
-        if (isEnglish(track) && (!best || rank(track) < rank(*best)))
-            best = track;
+    std::optional<YouTubeCaptionText> best;
+    for (const YouTubeCaptionText& text : texts)
+        if (isEnglish(text.track) && !text.captions.isEmpty() &&
+            (!best || rank(text.track) < rank(best->track)))
+            best = text;
     return best;
 }
 
@@ -105,21 +106,16 @@ QCoro::Task<Result<MediaRequest, Failures>> YTPlayerImpl::getStreamRequest(QStri
 }
 
 QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getLyrics(QString watchUrl) {
-    const Outcome<QList<YouTubeCaptionTrack>> tracks =
-        co_await m_client.captionManifest(std::move(watchUrl));
-    if (!tracks) {
-        qCWarning(lcYouTube).noquote() << "no caption manifest:" << tracks.error().message;
+    const Outcome<QList<YouTubeCaptionText>> texts =
+        co_await m_client.englishCaptions(std::move(watchUrl));
+    if (!texts) {
+        qCWarning(lcYouTube).noquote() << "no captions:" << texts.error().message;
         co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
     }
-    const std::optional<YouTubeCaptionTrack> english = preferredEnglish(*tracks);
+    const std::optional<YouTubeCaptionText> english = preferredEnglish(*texts);
     if (!english)
         co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
-    const Outcome<QList<YouTubeCaption>> captions = co_await m_client.captions(*english);
-    if (!captions) {
-        qCWarning(lcYouTube).noquote() << "no captions:" << captions.error().message;
-        co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
-    }
-    co_return LyricText::fromCaptions(*captions);
+    co_return LyricText::fromCaptions(english->captions);
 }
 
 QCoro::Task<Result<YTAudioDownload, Failures>> YTPlayerImpl::downloadMp3(QString watchUrl) {
