@@ -4,6 +4,7 @@
 #include "http_range_byte_stream.h"
 #include "youtube_video_address.h"
 #include "yt_dlp_json.h"
+#include "yt_dlp_refusal.h"
 
 #include "common/logging.h"
 
@@ -106,6 +107,10 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList argume
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString line = errorLine(process.readAllStandardError());
+        if (const std::optional<QString> refusal = ytDlpRefusalSentence(line)) {
+            qCWarning(lcYouTube).noquote() << "yt-dlp:" << line;
+            co_return platformError(*refusal);
+        }
         co_return ytDlpError(QStringLiteral("yt-dlp failed") +
                              (line.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + line));
     }

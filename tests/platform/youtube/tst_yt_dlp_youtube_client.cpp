@@ -280,8 +280,29 @@ private Q_SLOTS:
             << QString() << QJsonObject() << QStringLiteral("no yt-dlp program is set. set it up");
         QTest::newRow("error exit")
             << YtDlpStandIn::program()
-            << QJsonObject{{QStringLiteral("error"), QStringLiteral("Private video")}}
-            << QStringLiteral("yt-dlp failed: ERROR: [youtube] vvvvvvvvvvv: Private video");
+            << QJsonObject{{QStringLiteral("error"), QStringLiteral("Unable to extract yt "
+                                                                    "initial data")}}
+            << QStringLiteral("yt-dlp failed: ERROR: [youtube] vvvvvvvvvvv: Unable to extract yt "
+                              "initial data");
+        // YouTube's refusals, in yt-dlp's words, each get a sentence of their own.
+        const auto refusal = [](const char* name, const char* said, const char* sentence) {
+            QTest::newRow(name) << YtDlpStandIn::program()
+                                << QJsonObject{{QStringLiteral("error"), QString::fromUtf8(said)}}
+                                << QString::fromUtf8(sentence);
+        };
+        refusal("bot check",
+                "Sign in to confirm you\u2019re not a bot. Use --cookies-from-browser or --cookies "
+                "for the authentication.",
+                "YouTube asked to sign in to confirm this is not a bot. Try again later.");
+        refusal("age-restricted",
+                "Sign in to confirm your age. This video may be inappropriate for some users.",
+                "This video is age-restricted: YouTube plays it only to signed-in adults.");
+        refusal("removed", "Video unavailable. This video has been removed by the uploader",
+                "This video is no longer available on YouTube.");
+        refusal("private", "Private video. Sign in if you've been granted access to this video",
+                "This video is private.");
+        refusal("blocked here", "The uploader has not made this video available in your country",
+                "This video is not available in this country.");
         QJsonParseError parseError;
         QJsonDocument::fromJson("[download] 5%", &parseError);
         const QString notJson = QStringLiteral("yt-dlp printed something that is not its JSON "

@@ -33,6 +33,14 @@ std::optional<YouTubeCaptionText> preferredEnglish(const QList<YouTubeCaptionTex
     return best;
 }
 
+// The client's sentence (a video that is gone, private, age-restricted...) tells the user why;
+// a stream without an address gets the general one.
+std::unexpected<Failures> streamFailure(const Outcome<YouTubeAudioStream>& stream) {
+    if (stream)
+        return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
+    qCWarning(lcYouTube).noquote() << "no stream:" << stream.error().message;
+    return std::unexpected(Failures(YTStreamLinkLoadFailure{stream.error().message}));
+}
 } // namespace
 
 YTPlayerImpl::YTPlayerImpl(YouTubeClient& client, QString watchPrefix, QString thumbnailPrefix)
@@ -78,21 +86,15 @@ QCoro::Task<Outcome<YouTubeAudioStream>> YTPlayerImpl::bestAudioStream(QString w
 
 QCoro::Task<Result<QString, Failures>> YTPlayerImpl::getStreamableLink(QString watchUrl) {
     const Outcome<YouTubeAudioStream> stream = co_await bestAudioStream(std::move(watchUrl));
-    if (!stream)
-        qCWarning(lcYouTube).noquote() << "no stream link:" << stream.error().message;
-    const QString url = stream ? stream->url.toString() : QString();
-    if (url.isEmpty())
-        co_return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
-    co_return url;
+    if (!stream || stream->url.isEmpty())
+        co_return streamFailure(stream);
+    co_return stream->url.toString();
 }
 
 QCoro::Task<Result<MediaRequest, Failures>> YTPlayerImpl::getStreamRequest(QString watchUrl) {
     const Outcome<YouTubeAudioStream> stream = co_await bestAudioStream(std::move(watchUrl));
-    if (!stream || stream->url.isEmpty()) {
-        if (!stream)
-            qCWarning(lcYouTube).noquote() << "no stream:" << stream.error().message;
-        co_return std::unexpected(Failures(YTStreamLinkLoadFailure{}));
-    }
+    if (!stream || stream->url.isEmpty())
+        co_return streamFailure(stream);
     // Fetched earlier, the address answers 403; a wait past a minute is no pre-roll. The timer
     // may fire up to 5% early, so the wait is that much longer.
     if (stream->availableAt) {
