@@ -181,5 +181,23 @@ Item {
             mouseClick(button, 190, 30)
             compare(spy.count, 1)
         }
+
+        // A track on its way shows a spinner in place of the play button's icon; idle bars make
+        // none.
+        function test_loadingShowsASpinner_data() {
+            return [{ tag: "desktop", component: desktopComponent },
+                    { tag: "mini", component: miniComponent }]
+        }
+        function test_loadingShowsASpinner(data) {
+            const bar = createTemporaryObject(data.component, scene)
+            const button = findChild(bar, "playPauseButton")
+            verify(button)
+            compare(findChild(button, "busyIndicator"), null)
+            bar.loading = true
+            tryVerify(() => findChild(button, "busyIndicator") !== null)
+            verify(findChild(button, "busyIndicator").running)
+            bar.loading = false
+            tryVerify(() => findChild(button, "busyIndicator") === null)
+        }
     }
 }

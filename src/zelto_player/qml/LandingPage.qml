@@ -52,9 +52,11 @@ ZeltoResponsiveLayoutV2 {
             active: shell.hasPlayerBars || item !== null
             sourceComponent: ZeltoBottomPlayerControllerDesktop {
                 objectName: "desktopPlayerBar"
-                readonly property var track: shell.player.track
+                // A track asked for is shown while its stream is on its way.
+                readonly property var track: shell.player.loadingTrack ?? shell.player.track
                 albumArt: track ? track.albumArtUrl : ""
                 title: track ? track.title : ""
+                loading: shell.player.loadingTrack !== undefined
                 position: Zelto.audio.wholeSecondPositionMs
                 duration: track ? track.durationMs : 0
                 playing: shell.player.isPlaying
@@ -72,8 +74,10 @@ ZeltoResponsiveLayoutV2 {
     miniPlayerBar: ZeltoBottomPlayerControllerMini {
         objectName: "miniPlayerBar"
         visible: shell.hasPlayerBars
-        albumArt: shell.player.track ? shell.player.track.albumArtUrl : ""
-        title: shell.player.track ? shell.player.track.title : ""
+        readonly property var track: shell.player.loadingTrack ?? shell.player.track
+        albumArt: track ? track.albumArtUrl : ""
+        title: track ? track.title : ""
+        loading: shell.player.loadingTrack !== undefined
         playing: shell.player.isPlaying
         colors: shell.player.colors
         onPlayPauseClicked: shell.player.pauseOrResume()

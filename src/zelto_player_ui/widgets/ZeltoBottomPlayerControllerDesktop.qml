@@ -13,6 +13,8 @@ BlurryContainer {
     property var position
     property real duration: 0
     property bool playing: false
+    // A track asked for has not started yet.
+    property bool loading: false
     property bool loopOn: false
     property Component moreControl: null
 
@@ -55,6 +57,7 @@ BlurryContainer {
             ZeltoRoundButton {
                 objectName: "playPauseButton"
                 iconName: root.playing ? "pause" : "play"
+                busy: root.loading
                 size: 50
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: root.playPauseClicked()

@@ -8,6 +8,8 @@ BlurryContainer {
     property url albumArt
     property string title
     property bool playing: false
+    // A track asked for has not started yet.
+    property bool loading: false
     // The cover's palette; an empty list leaves the glass untinted.
     property var colors: []
 
@@ -48,6 +50,7 @@ BlurryContainer {
         ZeltoRoundButton {
             objectName: "playPauseButton"
             iconName: root.playing ? "pause" : "play"
+            busy: root.loading
             size: 30
             anchors.verticalCenter: parent.verticalCenter
             onClicked: root.playPauseClicked()

@@ -8,6 +8,8 @@ ToolButton {
     property string iconName
     property real size: 30
     property string tip
+    // Waiting for something this button started: a spinner stands in for the icon.
+    property bool busy: false
 
     implicitWidth: size + 8
     implicitHeight: size + 8
@@ -20,6 +22,18 @@ ToolButton {
     contentItem: ZeltoIcon {
         name: root.iconName
         size: root.size
+        opacity: root.busy ? 0 : 1
+    }
+    // Made only while busy: idle buttons carry no animation.
+    Loader {
+        anchors.centerIn: parent
+        active: root.busy
+        sourceComponent: BusyIndicator {
+            objectName: "busyIndicator"
+            implicitWidth: root.size
+            implicitHeight: root.size
+            running: true
+        }
     }
     background: Rectangle {
         radius: width / 2

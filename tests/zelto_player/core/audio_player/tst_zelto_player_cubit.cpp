@@ -238,6 +238,37 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(states.size(), 0);
         QCOMPARE(m_stack->side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
+        QVERIFY(!m_stack->player.loadingTrack().isValid());
+    }
+
+    // While a stream is on its way the bars show the track asked for as loading; a later
+    // request takes over, and the start (or failure) of the latest one ends it.
+    void theTrackAskedForIsLoadingUntilItStarts() {
+        auto slow = std::make_shared<FakeTrackSource>(ZeltoMusicSource::youtube);
+        slow->delay = 300ms;
+        const auto video = [&](const QString& title) {
+            const ZeltoMusicMetaDataModel asked =
+                track(title, QStringLiteral("https://www.youtube.com/watch?v=") + title,
+                      QStringLiteral("/cover.png"), ZeltoMusicSource::youtube);
+            slow->media.insert(asked.playableUrl(),
+                               MediaRequest{QUrl::fromLocalFile(m_tracks[0].playableUrl()), {}});
+            return asked;
+        };
+        m_stack->audio.addSource(slow);
+        const ZeltoMusicMetaDataModel first = video(QStringLiteral("first")),
+                                      second = video(QStringLiteral("second"));
+        const auto loading = [&] {
+            return m_stack->player.loadingTrack().value<ZeltoMusicMetaDataModel>();
+        };
+        m_stack->player.play(first);
+        QCOMPARE(loading(), first);
+        QTest::qWait(100);
+        m_stack->player.play(second);
+        QCOMPARE(loading(), second);
+        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
+        QVERIFY(states.wait(5000));
+        QCOMPARE(m_stack->player.track().value<ZeltoMusicMetaDataModel>(), second);
+        QVERIFY(!m_stack->player.loadingTrack().isValid());
     }
 
     // A cover that cannot be had leaves the colours empty; the track is still published.

@@ -43,10 +43,13 @@ void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
 void ZeltoPlayerCubit::playFromPosition(const ZeltoMusicMetaDataModel& track, qint64 startMs) {
     const quint64 request = ++m_playRequests;
     m_cuedAtMs.reset();
+    setLoading(track);
     QCoro::connect(playFrom(track, startMs), this,
                    [this, request, track](const Result<AudioPlaySuccess, Failures>& started) {
-                       if (request == m_playRequests) // else a later request owns the player
-                           showStarted(track, started);
+                       if (request != m_playRequests)
+                           return; // a later request owns the player
+                       setLoading(std::nullopt);
+                       showStarted(track, started);
                    });
 }
 
@@ -210,6 +213,17 @@ QVariant ZeltoPlayerCubit::track() const {
     if (const auto* paused = std::get_if<ZeltoPlayerPausedState>(&state()))
         return QVariant::fromValue(paused->nowPlaying);
     return {};
+}
+
+QVariant ZeltoPlayerCubit::loadingTrack() const {
+    return m_loading ? QVariant::fromValue(*m_loading) : QVariant();
+}
+
+void ZeltoPlayerCubit::setLoading(std::optional<ZeltoMusicMetaDataModel> track) {
+    if (!m_loading && !track)
+        return;
+    m_loading = std::move(track);
+    Q_EMIT loadingTrackChanged();
 }
 
 QVariantList ZeltoPlayerCubit::colors() const {

@@ -24,6 +24,9 @@ class ZeltoPlayerCubit : public Cubit<ZeltoPlayerCubitState> {
     Q_OBJECT
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
+    // The track asked for that has not started yet (its stream may still be on its way); null
+    // when none is.
+    Q_PROPERTY(QVariant loadingTrack READ loadingTrack NOTIFY loadingTrackChanged)
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY stateChanged)
     Q_PROPERTY(QVariantList colors READ colors NOTIFY stateChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
@@ -64,6 +67,7 @@ public:
 
     Status status() const { return statusOf<Status>(); }
     QVariant track() const;
+    QVariant loadingTrack() const;
     bool isPlaying() const { return is<ZeltoPlayerPlayingState>(); }
     QVariantList colors() const;
     int currentIndex() const { return int(m_currentIndex); }
@@ -71,9 +75,11 @@ public:
 
 Q_SIGNALS:
     void currentIndexChanged();
+    void loadingTrackChanged();
     void isLoopChanged();
 
 private:
+    void setLoading(std::optional<ZeltoMusicMetaDataModel> track);
     // What the published state shows once the cover's colour is known.
     enum class Shown { playingWithQueue, playing, paused };
 
@@ -95,6 +101,7 @@ private:
     AlbumArtLoader m_artLoader;
     PaletteExtractor m_palette;
     std::optional<ZeltoMusicMetaDataModel> m_nowPlaying;
+    std::optional<ZeltoMusicMetaDataModel> m_loading;
     // Where a cued track starts when played.
     std::optional<qint64> m_cuedAtMs;
     qsizetype m_currentIndex = 0;
