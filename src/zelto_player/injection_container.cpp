@@ -3,6 +3,7 @@
 #include "common/logging.h"
 
 #include "platform/audio_engine/mpv_audio_engine.h"
+#include "platform/extractor/managed_extractor.h"
 #include "platform/google_oauth/desktop_url_launcher.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
@@ -43,11 +44,13 @@
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
+#include "zelto_player/features/yt_player/data/managed_yt_dlp_program.h"
 #include "zelto_player/features/yt_player/data/youtube_track_source.h"
 #include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
+#include "zelto_player/features/yt_player/presentation/youtube_support.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -71,6 +74,22 @@ std::unique_ptr<AccountBackend> accountBackendFor(const AppConfig& config,
     return std::make_unique<LocalAccountBackend>(
         accountsFile.isEmpty() ? LocalAccountBackend::defaultAccountsFile() : accountsFile);
 }
+// The publisher's release and key unless the configuration names others.
+ManagedExtractorSettings extractorSettings(const AppConfig& config, const QString& folder) {
+    ManagedExtractorSettings settings = ManagedExtractorSettings::defaults(folder);
+    if (!config.ytDlpReleaseBase.isEmpty()) {
+        settings.releaseBase = config.ytDlpReleaseBase;
+        if (!settings.releaseBase.path().endsWith(QLatin1Char('/')))
+            settings.releaseBase.setPath(settings.releaseBase.path() + QLatin1Char('/'));
+    }
+    if (!config.denoArchiveUrl.isEmpty())
+        settings.denoArchive = config.denoArchiveUrl;
+    if (!config.ytDlpSigningKeyFile.isEmpty()) {
+        settings.signingKeyFile = config.ytDlpSigningKeyFile;
+        settings.signingFingerprint = config.ytDlpSigningFingerprint;
+    }
+    return settings;
+}
 } // namespace
 
 InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overrides,
@@ -90,8 +109,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     engineOptions.nullAudioOutput = overrides.nullAudioOutput;
     m_audioEngine = std::make_unique<MpvAudioEngine>(engineOptions);
 
-    m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(
-        m_config.ytDlpPath, ytDlpSetupAdvice(AppConfig::configFilePath()));
+    makeYouTubeClient(overrides.extractorFolder);
     m_ytPlayer = std::make_unique<YTPlayerImpl>(*m_youTubeClient, m_config.youtubeWatchPrefix,
                                                 m_config.youtubeThumbnailPrefix);
 
@@ -100,6 +118,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_networkInfo = new NetworkInfoImpl(m_reachability, this);
     m_centerNotifications = new CenterNotificationTrigger(this);
     m_snackbar = new ZeltoSnackbar(3000, 1000, this);
+    if (m_extractor)
+        connect(m_extractor, &ManagedExtractor::notice, m_snackbar, &ZeltoSnackbar::failure);
 
     m_firebaseAuth = std::make_unique<ZeltoFirebaseAuthImpl>(
         accountBackendFor(m_config, overrides.accountsFile), *m_secureStorage,
@@ -177,6 +197,26 @@ InjectionContainer::~InjectionContainer() {
     delete m_playlistShelf;
     delete m_libraryBrowser;
     delete m_libraryScanner;
+}
+
+// The program the user names is run as it is; otherwise the app keeps its own.
+void InjectionContainer::makeYouTubeClient(const QString& extractorFolder) {
+    if (!m_config.ytDlpPath.isEmpty()) {
+        m_youTubeSupport = new YouTubeSupport(m_config.ytDlpPath, this);
+        m_youTubeClient = std::make_unique<YtDlpYouTubeClient>(
+            m_config.ytDlpPath, ytDlpSetupAdvice(AppConfig::configFilePath()));
+        return;
+    }
+    m_extractor = new ManagedExtractor(
+        extractorSettings(m_config,
+                          extractorFolder.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                    QStringLiteral("/yt-dlp")
+                              : extractorFolder),
+        this);
+    m_youTubeSupport = new YouTubeSupport(*m_extractor, this);
+    m_youTubeClient =
+        std::make_unique<YtDlpYouTubeClient>(std::make_shared<ManagedYtDlpProgram>(*m_extractor));
 }
 
 void InjectionContainer::openLibrary(const QString& file) {

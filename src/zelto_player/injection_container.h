@@ -18,6 +18,7 @@ class LibraryCubit;
 class LibraryDatabase;
 class LibraryScanner;
 class LibraryTracks;
+class ManagedExtractor;
 class ListeningShelves;
 class PlayHistory;
 class PlayHistoryRecorder;
@@ -33,6 +34,7 @@ class SecureStorage;
 class SettingsCubit;
 class UrlLauncher;
 class YouTubeClient;
+class YouTubeSupport;
 class YTPlayer;
 class YTPlayerUseCase;
 class YouTubeTrackSource;
@@ -55,6 +57,7 @@ struct PlatformOverrides {
     QString accountsFile;       // default: accounts.json in the per-user app data directory
     QString libraryFile;        // default: library.sqlite in the per-user app data directory
     QString temporaryDirectory; // default: the platform's temporary directory
+    QString extractorFolder;    // default: yt-dlp in the per-user app data directory
 };
 
 // The composition root: builds every service and state holder once, in a fixed order (every
@@ -85,6 +88,7 @@ public:
     PlaylistShelf* playlistShelf() const { return m_playlistShelf; }
     ListeningShelves* listeningShelves() const { return m_listeningShelves; }
     YtPlayerCubit* ytPlayerCubit() const { return m_ytPlayerCubit; }
+    YouTubeSupport* youTubeSupport() const { return m_youTubeSupport; }
     PageCubit* pageCubit() const { return m_pageCubit; }
     ZeltoSidePlayerCubit* sidePlayerCubit() const { return m_sidePlayerCubit; }
     ZeltoPlayerCubit* playerCubit() const { return m_playerCubit; }
@@ -96,12 +100,15 @@ public:
 
 private:
     void openLibrary(const QString& file);
+    void makeYouTubeClient(const QString& extractorFolder);
 
     AppConfig m_config;
     std::shared_ptr<SecureStorage> m_secureStorage;
     std::shared_ptr<UrlLauncher> m_urlLauncher;
     std::shared_ptr<FolderPicker> m_folderPicker;
     std::unique_ptr<AudioEngine> m_audioEngine;
+    ManagedExtractor* m_extractor = nullptr; // none when the user names the program
+    YouTubeSupport* m_youTubeSupport = nullptr;
     std::unique_ptr<YouTubeClient> m_youTubeClient;
     std::unique_ptr<YTPlayer> m_ytPlayer;
     ReachabilityChecker* m_reachability = nullptr;

@@ -15,6 +15,7 @@
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
+#include "zelto_player/features/yt_player/presentation/youtube_support.h"
 
 #include <QtQml/qqml.h>
 
@@ -125,4 +126,11 @@ struct ForeignZeltoSnackbar {
     QML_FOREIGN(ZeltoSnackbar)
     QML_NAMED_ELEMENT(ZeltoSnackbar)
     QML_UNCREATABLE("Reached through Zelto.snackbar.")
+};
+
+struct ForeignYouTubeSupport {
+    Q_GADGET
+    QML_FOREIGN(YouTubeSupport)
+    QML_NAMED_ELEMENT(YouTubeSupport)
+    QML_UNCREATABLE("Reached through Zelto.youtubeSupport.")
 };

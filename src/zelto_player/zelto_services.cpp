@@ -37,6 +37,10 @@ ZeltoSidePlayerCubit* ZeltoServices::sidePlayer() const {
 YtPlayerCubit* ZeltoServices::ytPlayer() const {
     return m_container.ytPlayerCubit();
 }
+
+YouTubeSupport* ZeltoServices::youtubeSupport() const {
+    return m_container.youTubeSupport();
+}
 SettingsCubit* ZeltoServices::settings() const {
     return m_container.settingsCubit();
 }

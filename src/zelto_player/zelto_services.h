@@ -20,6 +20,7 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(ZeltoPlayerCubit* player READ player CONSTANT)
     Q_PROPERTY(ZeltoSidePlayerCubit* sidePlayer READ sidePlayer CONSTANT)
     Q_PROPERTY(YtPlayerCubit* ytPlayer READ ytPlayer CONSTANT)
+    Q_PROPERTY(YouTubeSupport* youtubeSupport READ youtubeSupport CONSTANT)
     Q_PROPERTY(SettingsCubit* settings READ settings CONSTANT)
     Q_PROPERTY(LibraryCubit* library READ library CONSTANT)
     Q_PROPERTY(LibraryBrowser* libraryBrowser READ libraryBrowser CONSTANT)
@@ -41,6 +42,7 @@ public:
     ZeltoPlayerCubit* player() const;
     ZeltoSidePlayerCubit* sidePlayer() const;
     YtPlayerCubit* ytPlayer() const;
+    YouTubeSupport* youtubeSupport() const;
     SettingsCubit* settings() const;
     LibraryCubit* library() const;
     LibraryBrowser* libraryBrowser() const;

@@ -54,6 +54,8 @@ QQuickItem* RunningApp::shown(const QString& objectName, QObject* scope) const {
 
 QString RunningApp::desktopBarTitle() const {
     QQuickItem* bar = m_ui->find(QStringLiteral("desktopPlayerBar"));
+    if (bar && bar->property("loading").toBool())
+        return {};
     QQuickItem* title = bar ? m_ui->find(QStringLiteral("titleLabel"), bar) : nullptr;
     return title ? title->property("text").toString() : QString();
 }

@@ -31,7 +31,8 @@ public:
 
     // The first item of that name on screen, waiting for it; null (and a screenshot) if none.
     QQuickItem* shown(const QString& objectName, QObject* scope = nullptr) const;
-    // The title shown in the wide layout's player bar.
+    // The title of the track playing in the wide layout's player bar; empty while the bar
+    // shows a track asked for as loading.
     QString desktopBarTitle() const;
 
 private:

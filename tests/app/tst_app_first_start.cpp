@@ -300,7 +300,8 @@ private Q_SLOTS:
         QTest::qWait(400); // the drawer slides in
         ui().screenshot(QStringLiteral("app-playlist-drawer"));
         ui().click(shown(QStringLiteral("shufflePlay"), drawer));
-        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying() && !m_run->desktopBarTitle().isEmpty(),
+                                 kWait);
         const QString playing = m_run->desktopBarTitle();
         QVERIFY2(playing == streamed || playing == QLatin1String("Song One"), qPrintable(playing));
         // A row's own menu takes it out of the playlist.

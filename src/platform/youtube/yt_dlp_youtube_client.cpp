@@ -79,24 +79,44 @@ std::unexpected<PlatformError> ytDlpError(QString message) {
 }
 } // namespace
 
-YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, QString missingProgramAdvice,
+YtDlpYouTubeClient::YtDlpYouTubeClient(std::shared_ptr<YtDlpProgram> program,
                                        std::chrono::milliseconds processTimeout, qint64 rangeBytes)
-    : m_ytDlpPath(std::move(ytDlpPath))
-    , m_missingProgramAdvice(std::move(missingProgramAdvice))
+    : m_program(std::move(program))
     , m_processTimeout(processTimeout)
     , m_rangeBytes(rangeBytes) {}
 
+YtDlpYouTubeClient::YtDlpYouTubeClient(QString ytDlpPath, QString missingProgramAdvice,
+                                       std::chrono::milliseconds processTimeout, qint64 rangeBytes)
+    : YtDlpYouTubeClient(std::make_shared<FixedYtDlpProgram>(std::move(ytDlpPath),
+                                                             std::move(missingProgramAdvice)),
+                         processTimeout, rangeBytes) {}
+
 QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList arguments) {
+    const Outcome<YtDlpProgram::Command> command = co_await m_program->command();
+    if (!command)
+        co_return ytDlpError(command.error().message);
+    Outcome<QJsonObject> answer = co_await runJsonOnce(*command, arguments);
+    if (answer || !co_await m_program->renewedAfter(answer.error().message))
+        co_return answer;
+    qCInfo(lcYouTube) << "yt-dlp was renewed after its failure; asking once more";
+    const Outcome<YtDlpProgram::Command> renewed = co_await m_program->command();
+    if (!renewed)
+        co_return answer;
+    co_return co_await runJsonOnce(*renewed, std::move(arguments));
+}
+
+QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJsonOnce(YtDlpProgram::Command command,
+                                                                  QStringList arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(m_ytDlpPath, arguments, QIODevice::ReadOnly);
+    process.start(command.program, command.arguments + arguments, QIODevice::ReadOnly);
     // QCoro's waitForStarted and waitForFinished hear only "started" and "finished", so a
     // program that cannot start would hold the caller for the whole timeout: the first state
     // change tells running from failed.
     if (process.state() == QProcess::Starting)
         co_await qCoro(&process, &QProcess::stateChanged, m_processTimeout);
     if (process.error() == QProcess::FailedToStart)
-        co_return ytDlpError(startFailure(process.errorString()));
+        co_return ytDlpError(startFailure(command.program, process.errorString()));
     const bool finished = process.state() == QProcess::NotRunning ||
                           co_await qCoro(process).waitForFinished(m_processTimeout);
     if (!finished) {
@@ -123,13 +143,13 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJson(QStringList argume
     co_return document.object();
 }
 
-QString YtDlpYouTubeClient::startFailure(const QString& reason) const {
-    if (programExists(m_ytDlpPath))
-        return QStringLiteral("yt-dlp could not be started (") + m_ytDlpPath +
-               QStringLiteral("): ") + reason;
-    const QString notFound = notFoundSentence(m_ytDlpPath);
-    return m_missingProgramAdvice.isEmpty() ? notFound
-                                            : notFound + QLatin1Char(' ') + m_missingProgramAdvice;
+QString YtDlpYouTubeClient::startFailure(const QString& program, const QString& reason) const {
+    if (programExists(program))
+        return QStringLiteral("yt-dlp could not be started (") + program + QStringLiteral("): ") +
+               reason;
+    const QString notFound = notFoundSentence(program);
+    const QString advice = m_program->missingProgramAdvice();
+    return advice.isEmpty() ? notFound : notFound + QLatin1Char(' ') + advice;
 }
 
 QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::videoInfo(QString address) {

@@ -12,7 +12,9 @@ What it does as yt-dlp does (yt_dlp/options.py, yt_dlp/__init__.py, yt_dlp/utils
                             runtimes found by their version query ("deno-2.5.0", "node-22.12.0";
                             "(unsupported)" after a version below yt-dlp's lowest)
     -J --flat-playlist -- ytsearchN:QUERY
-                            prints a search page in the shape of yt-dlp's "-J" output
+                            prints a search page in the shape of yt-dlp's "-J" output; the query
+                            "newer-than:VERSION" fails as an outdated yt-dlp does on a changed
+                            YouTube, unless this release is that version or later
 A broken release fails at start-up as yt-dlp does on a Python it no longer supports.
 """
 
@@ -71,6 +73,13 @@ def usage_error(message):
 
 def search_page(target):
     prefix, _, query = target.partition(":")
+    wanted, _, needed = query.partition(":")
+    if wanted == "newer-than" and version_tuple(VERSION) < version_tuple(needed):
+        sys.stderr.write("ERROR: [youtube:search] %s: Unable to extract yt initial data; please "
+                         "report this issue on  https://github.com/yt-dlp/yt-dlp/issues?q= , "
+                         "filling out the appropriate issue template. Confirm you are on the "
+                         "latest version using  yt-dlp -U\n" % query)
+        sys.exit(1)
     count = int(prefix[len("ytsearch"):] or 1)
     entries = [{"_type": "url", "ie_key": "Youtube", "id": "zeltoRel%03d" % n,
                 "url": "https://www.youtube.com/watch?v=zeltoRel%03d" % n,

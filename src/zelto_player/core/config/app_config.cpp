@@ -54,6 +54,10 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readText(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
     readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds);
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
+    readUrl(file, "youtube/ytDlpReleaseBase", config.ytDlpReleaseBase);
+    readUrl(file, "youtube/denoArchiveUrl", config.denoArchiveUrl);
+    readText(file, "youtube/ytDlpSigningKeyFile", config.ytDlpSigningKeyFile);
+    readText(file, "youtube/ytDlpSigningFingerprint", config.ytDlpSigningFingerprint);
     readText(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
     readText(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
     config.probeAddresses =

@@ -26,8 +26,13 @@ struct AppConfig {
     QString driveDownloadPrefix{QStringLiteral("https://drive.google.com/uc?export=download&id=")};
     int consentTimeoutSeconds = 300;
 
-    // YouTube
-    QString ytDlpPath{QStringLiteral("yt-dlp")};
+    // YouTube. With no ytDlpPath the app keeps its own yt-dlp, from the publisher's release
+    // (empty addresses and key: the publisher's own).
+    QString ytDlpPath;
+    QUrl ytDlpReleaseBase;
+    QUrl denoArchiveUrl;
+    QString ytDlpSigningKeyFile;
+    QString ytDlpSigningFingerprint;
     QString youtubeWatchPrefix{QStringLiteral("https://www.youtube.com/watch?v=")};
     QString youtubeThumbnailPrefix{QStringLiteral("https://i.ytimg.com/vi/")};
 

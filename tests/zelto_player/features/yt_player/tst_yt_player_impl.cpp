@@ -106,7 +106,8 @@ private Q_SLOTS:
 
     void streamLinkIsTheBestAudioOnlyStream_data() {
         QTest::addColumn<QJsonArray>("formats");
-        QTest::addColumn<QString>("link"); // empty: YTStreamLinkLoadFailure
+        QTest::addColumn<QString>("link");   // empty: YTStreamLinkLoadFailure
+        QTest::addColumn<QString>("reason"); // of the failure
         QJsonObject muxed = YtDlpStandIn::audioFormat(s("/muxed"), 900, 1);
         muxed.insert(s("vcodec"), s("avc1"));
         QJsonObject emptyUrl = YtDlpStandIn::audioFormat(QString(), 300, 1);
@@ -116,20 +117,23 @@ private Q_SLOTS:
             << QJsonArray{YtDlpStandIn::audioFormat(s("/low"), 50, 1), muxed,
                           YtDlpStandIn::audioFormat(s("/high"), 160, 1),
                           YtDlpStandIn::audioFormat(s("/mid"), 130, 1)}
-            << s("/high");
+            << s("/high") << QString();
         QTest::newRow("best has no address")
-            << QJsonArray{YtDlpStandIn::audioFormat(s("/low"), 50, 1), emptyUrl} << QString();
-        QTest::newRow("no audio-only stream") << QJsonArray{muxed} << QString();
+            << QJsonArray{YtDlpStandIn::audioFormat(s("/low"), 50, 1), emptyUrl} << QString()
+            << s("unable to play audio");
+        QTest::newRow("no audio-only stream")
+            << QJsonArray{muxed} << QString() << s("The video has no audio-only stream.");
     }
     void streamLinkIsTheBestAudioOnlyStream() {
         QFETCH(QJsonArray, formats);
         QFETCH(QString, link);
+        QFETCH(QString, reason);
         m_standIn->setCatalogue(
             {{s("videos"), QJsonObject{{kId, YtDlpStandIn::video(s("V"), 60, formats)}}}});
         const auto result = awaitTask(m_player->getStreamableLink(kWatch));
         if (link.isEmpty()) {
             QVERIFY(!result);
-            QCOMPARE(result.error(), Failures(YTStreamLinkLoadFailure{s("unable to play audio")}));
+            QCOMPARE(result.error(), Failures(YTStreamLinkLoadFailure{reason}));
         } else {
             QVERIFY(result);
             QCOMPARE(*result, m_standIn->server().url(link).toString());

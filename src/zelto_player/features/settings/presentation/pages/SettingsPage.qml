@@ -134,6 +134,11 @@ Flickable {
                 Text { text: "allow longer duration musics"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
                 Note { text: "(experimental)"; anchors.verticalCenter: parent.verticalCenter }
             }
+            Divider {}
+            YouTubeSupportRow {
+                width: parent.width
+                support: Zelto.youtubeSupport
+            }
         }
     }
 }
