@@ -12,11 +12,13 @@
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/core/cubit/page_cubit.h"
+#include "zelto_player/core/lyrics/lrclib_track_lyrics.h"
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/network/reachability_checker.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
+#include "zelto_player/features/cloud/data/drive_lyrics_source.h"
 #include "zelto_player/features/cloud/data/drive_media_source.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
@@ -30,6 +32,7 @@
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
 #include "zelto_player/features/library/data/local_file_source.h"
+#include "zelto_player/features/library/data/local_lyrics_source.h"
 #include "zelto_player/features/library/data/play_history.h"
 #include "zelto_player/features/library/data/playlist_store.h"
 #include "zelto_player/features/library/data/resume_store.h"
@@ -138,7 +141,10 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
         *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
     m_ytPlayerUseCase = std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings);
-    m_youTubeSource = std::make_shared<YouTubeTrackSource>(*m_ytPlayerUseCase);
+    const std::shared_ptr<LrclibTrackLyrics> lrclib =
+        m_config.lrclibBase.isEmpty() ? LrclibTrackLyrics::create()
+                                      : LrclibTrackLyrics::create(m_config.lrclibBase);
+    m_youTubeSource = std::make_shared<YouTubeTrackSource>(*m_ytPlayerUseCase, lrclib);
     m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(*m_audioEngine, this);
     m_audioPlayer->addSource(std::make_shared<LocalFileSource>());
     m_audioPlayer->addSource(m_youTubeSource);
@@ -155,6 +161,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_pageCubit = new PageCubit(this);
     m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, this);
     m_sidePlayerCubit->addLyricsSource(m_youTubeSource);
+    m_sidePlayerCubit->addLyricsSource(std::make_shared<LocalLyricsSource>(lrclib));
+    m_sidePlayerCubit->addLyricsSource(std::make_shared<DriveLyricsSource>(lrclib));
     m_playerCubit =
         new ZeltoPlayerCubit(*m_audioPlayer, *m_playlist, *m_sidePlayerCubit, *m_snackbar, this);
     m_firebaseAuthCubit = new FirebaseAuthCubit(

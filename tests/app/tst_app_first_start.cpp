@@ -140,6 +140,8 @@ private Q_SLOTS:
         m_ytDlp->serveBuiltInCatalogue(WavFixture::tone(60s), QByteArray(R"({"events":[]})"));
 
         m_config.ytDlpPath = YtDlpStandIn::program();
+        // No lyrics service: nothing leaves the machine (a closed loopback port).
+        m_config.lrclibBase = QUrl(QStringLiteral("http://127.0.0.1:9/"));
         m_config.youtubeThumbnailPrefix = m_ytDlp->server().url(QStringLiteral("/vi/")).toString();
         // The probe finds nothing listening: the app is offline, and works regardless.
         m_config.probeAddresses = {QStringLiteral("127.0.0.1:9")};

@@ -137,6 +137,8 @@ private Q_SLOTS:
         config.googleRevokeEndpoint = google.revokeEndpoint;
         config.driveBase = m_drive->baseUrl();
         config.ytDlpPath = YtDlpStandIn::program();
+        // No lyrics service: nothing leaves the machine (a closed loopback port).
+        config.lrclibBase = QUrl(QStringLiteral("http://127.0.0.1:9/"));
         // Covers come from the loopback server too (which has none: the palette is empty).
         config.youtubeThumbnailPrefix = m_ytDlp->server().url(QStringLiteral("/vi/")).toString();
         config.probeAddresses = {QStringLiteral("127.0.0.1:%1").arg(m_probePort)};

@@ -48,6 +48,27 @@ Item {
             compare(view.lineCount, 0)
         }
 
+        // Text without a timed line is untimed lyrics: every line, none sung, scrolled by hand.
+        function test_untimedLyricsArePlainLines() {
+            const view = createTemporaryObject(lyricsComponent, scene, {
+                lyrics: "\n[Chorus]\r\nfirst line\n\n  second line \n\n",
+                positionMs: 5000,
+                height: 40
+            })
+            verify(!view.timed)
+            compare(view.lines.map(line => line.text), ["[Chorus]", "first line", "", "second line"])
+            compare(view.currentLine, -1)
+            compare(view.currentIndex, -1)
+            verify(view.interactive)
+            tryVerify(() => view.itemAtIndex(1) !== null)
+            compare(findChild(view.itemAtIndex(1), "lineText").font.pixelSize,
+                    ZeltoLyricsUI.otherLinePixelSize)
+            verify(!findChild(view.itemAtIndex(1), "sungLine").visible)
+            view.positionMs = 600000
+            wait(400)
+            compare(view.contentY, view.originY)
+        }
+
         function test_lyricsFollowPosition_data() {
             return [
                 { tag: "before the first", position: 0, line: -1 },

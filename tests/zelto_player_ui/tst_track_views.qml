@@ -148,6 +148,24 @@ Item {
             verify(findChild(panel, "albumArt").visible)
         }
 
+        function test_lyricsOriginOverTheLyrics() {
+            const panel = createTemporaryObject(sidePlayerComponent, scene, {
+                playlist: threeTracks,
+                lyrics: lyricsComponent,
+                lyricsOrigin: "LRCLIB"
+            })
+            const origin = findChild(panel, "lyricsOrigin")
+            verify(origin.visible)
+            compare(origin.text, "lyrics: LRCLIB")
+            verify(origin.font.pixelSize < findChild(panel, "heading").font.pixelSize)
+            const lyrics = findChild(panel, "givenLyrics")
+            verify(lyrics.mapToItem(panel, 0, 0).y >= origin.mapToItem(panel, 0, origin.height).y)
+            // Only lyrics have an origin.
+            panel.lyrics = null
+            verify(!origin.visible)
+            verify(panel.upNextList.visible)
+        }
+
         // Drop positions count the rows before the dragged one is taken out.
         function test_dragReportsPositions_data() {
             return [

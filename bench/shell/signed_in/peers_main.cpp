@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
     }
     settings.write(QStringLiteral("[firebase]\napiKey=demo-key\nprojectId=demo-zelto\n"
                                   "[youtube]\nytDlpPath=%1\nthumbnailPrefix=%2\n"
+                                  "[lyrics]\nlrclibBase=http://127.0.0.1:9/\n"
                                   "[network]\nprobeAddresses=127.0.0.1:%3\n"
                                   "[storage]\nservice=%4\n")
                        .arg(YtDlpStandIn::program(),

@@ -18,6 +18,7 @@ ZeltoSidePlayer {
     albumArtUrl: trackState ? (side.track ? side.track.albumArtUrl : "")
                             : (nowPlaying ? nowPlaying.albumArtUrl : "")
     lyrics: lyricsState ? lyricsView : null
+    lyricsOrigin: lyricsState ? side.lyricsOrigin : ""
     onReorder: (from, to) => Zelto.playlist.moveTrack(from, to)
     onRowMenuRequested: track => {
         upNextMenu.track = track

@@ -2,7 +2,7 @@ import QtQuick
 import zelto_player_ui
 import ZeltoMusic
 
-// Lyric text following the playback position, or "No lyrics" when it has no timed lines.
+// Lyric text, timed lines following the playback position, or "No lyrics" when it has no lines.
 Item {
     id: root
 

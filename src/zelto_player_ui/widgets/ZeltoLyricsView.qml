@@ -1,8 +1,10 @@
 import QtQuick
 import zelto_player_ui
 
-// Timed lyric lines ("[MM:SS.CC]words"), centred; the line at the position is drawn in the
-// sung-line style, filled from left to right as it plays, and scrolled to the middle.
+// Lyric lines, centred. Timed lines ("[MM:SS.CC]words") follow the position: the line at the
+// position is drawn in the sung-line style, filled from left to right as it plays, and scrolled
+// to the middle. Text without any timed line is untimed lyrics: every line of it, plain, never
+// highlighted and scrolled only by hand.
 ListView {
     id: root
 
@@ -11,14 +13,17 @@ ListView {
     property bool playing: true
     property QtObject ui: ZeltoLyricsUI
 
+    // Each line as { timeMs, text }; timeMs is -1 for the lines of untimed lyrics.
     readonly property var lines: _parse(lyrics)
     readonly property int lineCount: lines.length
-    readonly property int currentLine: _lineAt(positionMs)
+    readonly property bool timed: lineCount > 0 && lines[0].timeMs >= 0
+    readonly property int currentLine: timed ? _lineAt(positionMs) : -1
 
     function _parse(text) {
         const pattern = /^\s*\[(\d+):(\d{1,2})(?:[.:](\d{1,3}))?\](.*)$/
+        const all = (text || "").split(/\r?\n/)
         const parsed = []
-        for (const raw of (text || "").split(/\r?\n/)) {
+        for (const raw of all) {
             const m = pattern.exec(raw)
             if (!m)
                 continue
@@ -28,7 +33,14 @@ ListView {
                 text: m[4].trim()
             })
         }
-        return parsed.sort((a, b) => a.timeMs - b.timeMs)
+        if (parsed.length > 0)
+            return parsed.sort((a, b) => a.timeMs - b.timeMs)
+        const plain = all.map(line => line.trim())
+        while (plain.length > 0 && plain[0] === "")
+            plain.shift()
+        while (plain.length > 0 && plain[plain.length - 1] === "")
+            plain.pop()
+        return plain.map(line => ({ timeMs: -1, text: line }))
     }
 
     function _lineAt(ms) {
@@ -50,8 +62,8 @@ ListView {
     model: lines
     currentIndex: currentLine
     spacing: ui.lineSpacing
-    interactive: !playing
-    highlightRangeMode: ListView.ApplyRange
+    interactive: !playing || !timed
+    highlightRangeMode: timed ? ListView.ApplyRange : ListView.NoHighlightRange
     preferredHighlightBegin: height / 2 - 20
     preferredHighlightEnd: height / 2 + 20
     highlightMoveDuration: 300
@@ -65,6 +77,7 @@ ListView {
 
         Text {
             id: plain
+            objectName: "lineText"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

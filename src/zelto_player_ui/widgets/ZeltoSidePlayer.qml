@@ -11,6 +11,8 @@ Rectangle {
     // Queue position of the playing track; that row is highlighted.
     property int currentIndex: -1
     property Component lyrics: null
+    // Where the given lyrics came from ("LRCLIB"), shown in small text over them.
+    property string lyricsOrigin
     // The up-next tracks: an item model with a "track" role, or a list of tracks.
     property var playlist: []
 
@@ -73,9 +75,28 @@ Rectangle {
         anchors.bottomMargin: 8
         clip: true
 
+        Text {
+            id: origin
+            objectName: "lyricsOrigin"
+            visible: root.lyrics !== null && root.lyricsOrigin !== ""
+            width: parent.width
+            height: visible ? implicitHeight : 0
+            leftPadding: 14
+            rightPadding: 14
+            topPadding: 6
+            bottomPadding: 2
+            text: "lyrics: " + root.lyricsOrigin
+            color: "grey"
+            font.pixelSize: 11
+            elide: Text.ElideRight
+        }
+
         Loader {
             objectName: "lyricsSlot"
-            anchors.fill: parent
+            anchors.top: origin.bottom
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
             active: root.lyrics !== null
             sourceComponent: root.lyrics
         }

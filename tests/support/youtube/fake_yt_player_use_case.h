@@ -11,8 +11,9 @@
 // the call.
 class FakeYTPlayerUseCase : public YTPlayerUseCase {
 public:
-    QHash<QString, QString> links;                           // watch address -> stream address
-    QHash<QString, QString> lyrics;                          // watch address -> lyric text
+    QHash<QString, QString> links;    // watch address -> stream address
+    QHash<QString, QString> refusals; // watch address -> the gateway's reason for no stream
+    QHash<QString, QString> lyrics;   // watch address -> lyric text
     QHash<QString, QList<ZeltoMusicMetaDataModel>> searches; // query -> results
     std::chrono::milliseconds delay{0};
     int lyricsRequests = 0;
@@ -27,6 +28,8 @@ public:
     QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) override {
         if (delay.count() > 0)
             co_await QCoro::sleepFor(delay);
+        if (refusals.contains(watchUrl))
+            co_return std::unexpected(Failures{YTStreamLinkLoadFailure{refusals.value(watchUrl)}});
         if (!links.contains(watchUrl))
             co_return std::unexpected(Failures{YTStreamLinkLoadFailure{}});
         co_return links.value(watchUrl);

@@ -36,6 +36,9 @@ struct AppConfig {
     QString youtubeWatchPrefix{QStringLiteral("https://www.youtube.com/watch?v=")};
     QString youtubeThumbnailPrefix{QStringLiteral("https://i.ytimg.com/vi/")};
 
+    // Synced lyrics for tracks without captions (LRCLIB's API); empty: the public service.
+    QUrl lrclibBase;
+
     // Reachability probe: "host:port" entries, any one reachable means connected.
     QStringList probeAddresses{QStringLiteral("1.1.1.1:53"), QStringLiteral("8.8.8.8:53"),
                                QStringLiteral("208.67.222.222:53")};

@@ -25,8 +25,14 @@ struct YtMp3DownloadFailure {
 struct YoutubeClosedCaptionLoadFailure {
     bool operator==(const YoutubeClosedCaptionLoadFailure&) const = default;
 };
-using Failures = std::variant<AudioPlayFailure, YTStreamLinkLoadFailure, YtSearchFailure,
-                              YtMp3DownloadFailure, YoutubeClosedCaptionLoadFailure>;
+// No lyrics were found for a track (the message is empty), or their service failed (it says why).
+struct LyricsLoadFailure {
+    QString message;
+    bool operator==(const LyricsLoadFailure&) const = default;
+};
+using Failures =
+    std::variant<AudioPlayFailure, YTStreamLinkLoadFailure, YtSearchFailure, YtMp3DownloadFailure,
+                 YoutubeClosedCaptionLoadFailure, LyricsLoadFailure>;
 
 struct YTDownloadFailure {
     bool operator==(const YTDownloadFailure&) const = default;

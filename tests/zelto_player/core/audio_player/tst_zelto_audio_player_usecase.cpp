@@ -143,23 +143,27 @@ private Q_SLOTS:
                  QByteArray::number(published.durationMs()).constData());
     }
 
-    // A track whose source refuses it, or of a kind no source plays, plays nothing and leaves
-    // the engine as it was.
+    // A track whose source refuses it (its reason follows), or of a kind no source plays, plays
+    // nothing and leaves the engine as it was.
     void unplayableTracksLeaveEngineAsItWas_data() {
         QTest::addColumn<ZeltoMusicMetaDataModel>("track");
+        QTest::addColumn<QString>("message");
         QTest::newRow("refused by its source")
             << makeTrack(QStringLiteral("nope"), ZeltoMusicSource::youtube,
-                         QStringLiteral("https://www.youtube.com/watch?v=missing"));
+                         QStringLiteral("https://www.youtube.com/watch?v=missing"))
+            << QStringLiteral("unable to play music: nope. This source has no such track.");
         QTest::newRow("no source of its kind")
-            << makeTrack(QStringLiteral("nope"), ZeltoMusicSource::gDrive, webAddress);
+            << makeTrack(QStringLiteral("nope"), ZeltoMusicSource::gDrive, webAddress)
+            << QStringLiteral("unable to play music: nope");
     }
     void unplayableTracksLeaveEngineAsItWas() {
         QFETCH(ZeltoMusicMetaDataModel, track);
+        QFETCH(QString, message);
         QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
         QVERIFY(awaitTask(
             m_service->play(makeTrack(QStringLiteral("keeps"), ZeltoMusicSource::local, m_long))));
         const auto result = awaitTask(m_service->play(track));
-        QCOMPARE(failureText(result), QStringLiteral("unable to play music: nope"));
+        QCOMPARE(failureText(result), message);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(toString(m_service->playerState()), toString(ZeltoPlayerState::playing));
         QSignalSpy positions(m_service.get(), &ZeltoAudioPlayerUsecase::currentPosition);

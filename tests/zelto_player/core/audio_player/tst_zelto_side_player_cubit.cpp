@@ -11,6 +11,8 @@ namespace {
 
 const QString watchUrl = QStringLiteral("https://www.youtube.com/watch?v=song");
 const QString lyricText = QStringLiteral("[00:01.50]hello\n[00:03.00]world");
+const QString quickUrl = QStringLiteral("https://www.youtube.com/watch?v=quick");
+const Lyrics quickLyrics{QStringLiteral("quick words"), QStringLiteral("LRCLIB")};
 
 ZeltoMusicMetaDataModel makeTrack(const QString& title, ZeltoMusicSource source,
                                   const QString& playableUrl) {
@@ -41,7 +43,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        m_lyrics->lyrics.insert(watchUrl, lyricText);
+        m_lyrics->lyrics.insert(watchUrl, {lyricText, QStringLiteral("YouTube captions")});
+        m_lyrics->lyrics.insert(quickUrl, quickLyrics);
         m_lyrics->delay = 50ms;
     }
 
@@ -79,6 +82,7 @@ private Q_SLOTS:
         waitForLookup(side, song);
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadSuccessState"));
         QCOMPARE(side.lyricsText(), lyricText);
+        QCOMPARE(side.lyricsOrigin(), QStringLiteral("YouTube captions"));
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), song);
 
         // Asked again: looked up again, but the equal state is not emitted.
@@ -99,6 +103,7 @@ private Q_SLOTS:
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadFailureState"));
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), local);
         QVERIFY(side.lyricsText().isEmpty());
+        QVERIFY(side.lyricsOrigin().isEmpty());
 
         side.lyrics(QVariant(QStringLiteral("not a track")));
         QCOMPARE(side.stateName(), QStringLiteral("ZeltoYTLyricsLoadFailureState"));
@@ -113,15 +118,25 @@ private Q_SLOTS:
         ZeltoSidePlayerCubit side(queue);
         side.addLyricsSource(m_lyrics);
         const auto slow = makeTrack(QStringLiteral("slow"), ZeltoMusicSource::youtube, watchUrl);
-        const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::local,
-                                     QStringLiteral("/music/quick.mp3"));
+        const auto quick = makeTrack(QStringLiteral("quick"), ZeltoMusicSource::youtube, quickUrl);
+        const auto local = makeTrack(QStringLiteral("local"), ZeltoMusicSource::local,
+                                     QStringLiteral("/music/local.mp3"));
         m_lyrics->delay = 300ms;
         side.lyrics(slow);
         m_lyrics->delay = 0ms;
         side.lyrics(quick);
-        QTRY_COMPARE(side.status(), ZeltoSidePlayerCubit::Status::NoLyrics);
+        QTRY_COMPARE(side.status(), ZeltoSidePlayerCubit::Status::Lyrics);
         QTest::qWait(450);
         QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), quick);
+        QCOMPARE(side.lyricsText(), quickLyrics.text);
+        QCOMPARE(side.lyricsOrigin(), quickLyrics.origin);
+
+        m_lyrics->delay = 300ms;
+        side.lyrics(slow);
+        side.lyrics(local);
+        QCOMPARE(side.status(), ZeltoSidePlayerCubit::Status::NoLyrics);
+        QTest::qWait(450);
+        QCOMPARE(side.track().value<ZeltoMusicMetaDataModel>(), local);
 
         m_lyrics->delay = 300ms;
         side.lyrics(slow);

@@ -1,21 +1,15 @@
 #include "lyric_text.h"
 
+#include "platform/lyrics/lrc_text.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
 
-namespace {
-QString twoDigits(qint64 value) {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
-} // namespace
-
 QString LyricText::prefix(qint64 startMs) {
-    return QLatin1Char('[') + twoDigits(startMs / 60000) + QLatin1Char(':') +
-           twoDigits(startMs % 60000 / 1000) + QLatin1Char('.') + twoDigits(startMs % 1000 / 10) +
-           QLatin1Char(']');
+    return LrcText::stamp(startMs);
 }
 
 QString LyricText::fromCaptions(const QList<YouTubeCaption>& captions) {

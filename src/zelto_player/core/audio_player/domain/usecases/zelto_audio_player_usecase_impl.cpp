@@ -4,9 +4,13 @@
 
 namespace {
 
-std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track) {
-    return std::unexpected(
-        Failures{AudioPlayFailure{QStringLiteral("unable to play music: ") % track.title()}});
+// The source's reason, when it gives one, follows as its own sentence.
+std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track,
+                                      const QString& reason = {}) {
+    QString message = QStringLiteral("unable to play music: ") % track.title();
+    if (!reason.isEmpty())
+        message += QStringLiteral(". ") % reason;
+    return std::unexpected(Failures{AudioPlayFailure{std::move(message)}});
 }
 
 ZeltoMusicMetaDataModel withDuration(const ZeltoMusicMetaDataModel& track,
@@ -54,7 +58,7 @@ ZeltoAudioPlayerUsecaseImpl::play(ZeltoMusicMetaDataModel track) {
     const Outcome<ResolvedTrack> resolved = co_await resolver->resolve(track);
     if (!resolved) {
         qCInfo(lcPlayback) << "cannot play" << track.title() << resolved.error().message;
-        co_return playFailure(track);
+        co_return playFailure(track, resolved.error().message);
     }
     if (superseded(request, track))
         co_return playFailure(track);

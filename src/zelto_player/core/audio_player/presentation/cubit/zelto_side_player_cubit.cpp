@@ -41,12 +41,12 @@ void ZeltoSidePlayerCubit::lyrics(const ZeltoMusicMetaDataModel& track) {
         return;
     }
     QCoro::connect(source->second->lyricsFor(track), this,
-                   [this, request, track](const Result<QString, Failures>& text) {
+                   [this, request, track](const Result<Lyrics, Failures>& found) {
                        // Only the panel's latest request shows its answer.
                        if (request != m_latestRequest)
                            return;
-                       if (text)
-                           emitState(ZeltoYTLyricsLoadSuccessState{*text, track});
+                       if (found)
+                           emitState(ZeltoYTLyricsLoadSuccessState{*found, track});
                        else
                            emitState(ZeltoYTLyricsLoadFailureState{track});
                    });
@@ -63,7 +63,13 @@ QAbstractItemModel* ZeltoSidePlayerCubit::playlist() const {
 
 QString ZeltoSidePlayerCubit::lyricsText() const {
     if (const auto* loaded = std::get_if<ZeltoYTLyricsLoadSuccessState>(&state()))
-        return loaded->lyrics;
+        return loaded->lyrics.text;
+    return {};
+}
+
+QString ZeltoSidePlayerCubit::lyricsOrigin() const {
+    if (const auto* loaded = std::get_if<ZeltoYTLyricsLoadSuccessState>(&state()))
+        return loaded->lyrics.origin;
     return {};
 }
 

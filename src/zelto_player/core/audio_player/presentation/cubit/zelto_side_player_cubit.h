@@ -21,6 +21,8 @@ class ZeltoSidePlayerCubit : public Cubit<ZeltoSidePlayerState> {
     Q_PROPERTY(QAbstractItemModel* playlist READ playlist NOTIFY stateChanged)
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(QString lyricsText READ lyricsText NOTIFY stateChanged)
+    // Where the shown lyrics came from ("LRCLIB", "YouTube captions", a file name).
+    Q_PROPERTY(QString lyricsOrigin READ lyricsOrigin NOTIFY stateChanged)
     // The track whose lyrics (or their failure) are shown.
     Q_PROPERTY(QVariant track READ track NOTIFY stateChanged)
 
@@ -43,6 +45,7 @@ public:
     Status status() const { return statusOf<Status>(); }
     QAbstractItemModel* playlist() const;
     QString lyricsText() const;
+    QString lyricsOrigin() const;
     QVariant track() const;
 
 private:

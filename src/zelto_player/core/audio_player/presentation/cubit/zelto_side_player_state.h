@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zelto_player/core/audio_player/domain/lyrics_source.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist.h"
 
 #include <QString>
@@ -25,7 +26,7 @@ struct ZeltoPlayListLoadFailureState {
 
 struct ZeltoYTLyricsLoadSuccessState {
     static constexpr const char* name = "ZeltoYTLyricsLoadSuccessState";
-    QString lyrics;
+    Lyrics lyrics;
     ZeltoMusicMetaDataModel track;
     bool operator==(const ZeltoYTLyricsLoadSuccessState&) const = default;
 };

@@ -1,0 +1,116 @@
+#include "lrc_text.h"
+
+#include <QList>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct TimedLine {
+    qint64 startMs = 0;
+    QString words;
+};
+
+QString twoDigits(qint64 value) {
+    return QString::number(value).rightJustified(2, QLatin1Char('0'));
+}
+
+QStringList linesOf(QStringView text) {
+    if (text.startsWith(QChar(0xFEFF)))
+        text = text.mid(1);
+    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
+    return text.toString().split(lineEnd);
+}
+
+// The ID tags of the LRC format ("[ar:Artist]", "[offset:+250]"...). Others in brackets, such as
+// "[Chorus]" or "[Verse 1: Someone]", are words.
+const QRegularExpression& idTag() {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            "^\\[(ar|al|ti|au|lr|length|by|offset|re|tool|ve|version|la|#)\\s*:(.*)\\]$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+// A time stamp at the start of the text: minutes, seconds below 60 and an optional fraction
+// of one to three digits, after a point or (in some files) a colon.
+std::optional<qint64> takeStamp(QString& line) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\[(\\d{1,5}):([0-5]?\\d)(?:[.:](\\d{1,3}))?\\]"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString fraction = QString(match.captured(3) + QStringLiteral("00")).left(3);
+    line.remove(0, match.capturedLength());
+    return (match.captured(1).toLongLong() * 60 + match.captured(2).toLongLong()) * 1000 +
+           fraction.toLongLong();
+}
+
+QString withoutSurroundingBlankLines(QStringList lines) {
+    while (!lines.isEmpty() && lines.constFirst().trimmed().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.constLast().trimmed().isEmpty())
+        lines.removeLast();
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString LrcText::stamp(qint64 startMs) {
+    return QLatin1Char('[') + twoDigits(startMs / 60000) + QLatin1Char(':') +
+           twoDigits(startMs % 60000 / 1000) + QLatin1Char('.') + twoDigits(startMs % 1000 / 10) +
+           QLatin1Char(']');
+}
+
+QString LrcText::normalised(QStringView lrc) {
+    const QStringList lines = linesOf(lrc);
+    // "+" makes the lyrics come sooner: the offset, in milliseconds, is taken off every stamp.
+    qint64 offsetMs = 0;
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch tag = idTag().match(line.trimmed());
+        if (tag.hasMatch() &&
+            tag.captured(1).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
+            offsetMs = tag.captured(2).trimmed().toLongLong();
+    }
+
+    QList<TimedLine> timed;
+    QStringList untimed;
+    for (const QString& raw : lines) {
+        QString line = raw.trimmed();
+        if (idTag().match(line).hasMatch())
+            continue;
+        QList<qint64> starts;
+        while (const std::optional<qint64> start = takeStamp(line))
+            starts << *start;
+        if (starts.isEmpty()) {
+            untimed << line;
+            continue;
+        }
+        // Enhanced LRC times single words ("<00:12.50>word"); the line keeps its own time only.
+        static const QRegularExpression wordStamp(
+            QStringLiteral("<\\d+:\\d{1,2}(?:[.:]\\d{1,3})?>"));
+        const QString words = line.remove(wordStamp).simplified();
+        for (const qint64 start : std::as_const(starts))
+            timed.append({std::max<qint64>(0, start - offsetMs), words});
+    }
+    if (timed.isEmpty())
+        return withoutSurroundingBlankLines(untimed);
+
+    std::stable_sort(timed.begin(), timed.end(),
+                     [](const TimedLine& a, const TimedLine& b) { return a.startMs < b.startMs; });
+    QStringList text;
+    text.reserve(timed.size());
+    for (const TimedLine& line : std::as_const(timed))
+        text << stamp(line.startMs) + line.words;
+    return text.join(QLatin1Char('\n'));
+}
+
+QString LrcText::plain(QStringView text) {
+    QStringList lines = linesOf(text);
+    for (QString& line : lines)
+        line = line.trimmed();
+    return withoutSurroundingBlankLines(std::move(lines));
+}
