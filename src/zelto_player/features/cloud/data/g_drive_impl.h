@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive_folder_id.h"
+
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
@@ -8,7 +10,10 @@
 
 #include <memory>
 
-// The Drive v3 gateway. It keeps nothing between calls: every operation signs in anew.
+struct HttpReply;
+
+// The Drive v3 gateway. Every operation signs in anew; only the folder's id is kept for the
+// session (until access is revoked).
 class GDriveImpl final : public GDrive {
 public:
     // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/". Without a
@@ -23,8 +28,8 @@ public:
     ConsentCancellation* consentCancellation() const override;
 
 private:
-    QCoro::Task<Outcome<QJsonObject>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
-                                                QString query, QString fields);
+    QCoro::Task<Outcome<HttpReply>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
+                                              QString query, QString fields, QString pageToken);
     QCoro::Task<Outcome<QJsonObject>> createFolder(std::shared_ptr<AuthenticatedHttpClient> client);
     QCoro::Task<std::optional<QString>>
     findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client);
@@ -33,4 +38,5 @@ private:
     QUrl m_driveBase;
     GDriveAuthContext m_authContext;
     std::unique_ptr<ConsentCancellation> m_ownCancellation;
+    std::unique_ptr<DriveFolderId> m_folderId;
 };
