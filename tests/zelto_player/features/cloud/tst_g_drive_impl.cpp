@@ -139,7 +139,8 @@ private Q_SLOTS:
                  2); // the one of the first listing, and this one
         // The session keeps the id: a third listing does not look again.
         const qsizetype sent = m_env.drive->http().requests().size();
-        QVERIFY(awaitTask(drive.retrieveAllAudioFiles()));
+        const auto third = awaitTask(drive.retrieveAllAudioFiles());
+        QVERIFY2(third.has_value(), errorText(third).constData());
         QCOMPARE(m_env.drive->http().requests().size(), sent + 1);
     }
 

@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+class GDriveSecureStorage;
+
 // The desktop authorization: consent in the system browser, answer on a loopback address.
 class GDriveAuthConsoleImpl final : public GDriveAuth {
 public:
@@ -12,8 +14,13 @@ public:
     QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> login() override;
 
 private:
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+    forgetEndedGrant(GDriveSecureStorage& storage);
     void _prompt(const QUrl& address) const;
 };
+
+// What the user is told when Google has ended the stored grant.
+QString driveAccessEndedSentence();
 
 // The authorization for the running platform.
 std::unique_ptr<GDriveAuth> gdriveAuth(GDriveAuthContext context);

@@ -3,10 +3,15 @@
 #include <QCoroSignal>
 
 QCoro::Task<std::optional<QString>> DriveFolderId::get(Lookup lookup) {
-    if (m_id)
-        co_return m_id;
-    if (m_looking)
-        co_return co_await qCoro(this, &DriveFolderId::lookedUp);
+    // Copies, not the member: GCC 12 moves from a member named in co_return.
+    if (m_id) {
+        const std::optional<QString> kept = m_id;
+        co_return kept;
+    }
+    if (m_looking) {
+        const std::optional<QString> found = co_await qCoro(this, &DriveFolderId::lookedUp);
+        co_return found;
+    }
     m_looking = true;
     const quint64 generation = m_generation;
     const std::optional<QString> found = co_await lookup();

@@ -33,7 +33,12 @@ GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::authenticateClient() {
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
-    co_return co_await auth->login();
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await auth->login();
+    m_accessEnded = auth->grantEnded();
+    // The next grant may be another account's, with a folder of its own.
+    if (m_accessEnded)
+        m_folderId->forget();
+    co_return client;
 }
 
 QCoro::Task<Outcome<std::optional<QString>>> GDriveImpl::getFolderId() {

@@ -25,6 +25,7 @@ public:
     QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() override;
     QCoro::Task<Outcome<void>> revokeAccess() override;
     std::optional<QString> setupProblem() const override;
+    bool accessEnded() const override { return m_accessEnded; }
     ConsentCancellation* consentCancellation() const override;
 
 private:
@@ -39,4 +40,5 @@ private:
     GDriveAuthContext m_authContext;
     std::unique_ptr<ConsentCancellation> m_ownCancellation;
     std::unique_ptr<DriveFolderId> m_folderId;
+    bool m_accessEnded = false;
 };

@@ -46,6 +46,9 @@ public:
 
     // The sentence naming the deployment settings Drive lacks; nothing when it is set up.
     virtual std::optional<QString> setupProblem() const { return std::nullopt; }
+    // Google ended the stored grant (revoked, or expired) at the latest sign-in, which forgot
+    // it: the user must connect Drive again.
+    virtual bool accessEnded() const { return false; }
     // Follows and cancels this gateway's consents that wait for the browser; a gateway that
     // never asks for consent has none.
     virtual ConsentCancellation* consentCancellation() const { return nullptr; }

@@ -54,6 +54,7 @@ QVariant GDriveListing::trackFor(int index) const {
 void GDriveListing::load(quint64 request) {
     m_status = Status::loading;
     m_notConfigured = false;
+    m_accessEnded = false;
     m_failureText.clear();
     m_items->setFiles({});
     Q_EMIT changed();
@@ -75,6 +76,7 @@ void GDriveListing::show(quint64 request, Outcome<QList<DriveFile>> listing) {
         qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
         m_status = Status::failed;
         m_notConfigured = m_drive->setupProblem().has_value();
+        m_accessEnded = m_drive->accessEnded();
         m_failureText = listing.error().message;
     }
     Q_EMIT changed();

@@ -18,7 +18,10 @@ class GDriveListing : public QObject {
     // The latest listing failed (not set up included); a cancelled sign-in is no failure.
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool notConfigured READ notConfigured NOTIFY changed)
-    // The gateway's sentence for the latest failure; the one to show when not configured.
+    // Google ended the stored grant (revoked, or expired): the user connects Drive again.
+    Q_PROPERTY(bool accessEnded READ accessEnded NOTIFY changed)
+    // The gateway's sentence for the latest failure; the one to show when not configured or
+    // when access ended.
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     // The user cancelled the Google sign-in that the latest listing waited for.
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
@@ -34,6 +37,7 @@ public:
     bool loading() const { return m_status == Status::loading; }
     bool failed() const { return m_status == Status::failed; }
     bool notConfigured() const { return m_notConfigured; }
+    bool accessEnded() const { return m_accessEnded; }
     QString failureText() const { return m_failureText; }
     bool cancelled() const { return m_status == Status::cancelled; }
     bool waitingForBrowser() const;
@@ -64,5 +68,6 @@ private:
     quint64 m_cancelledRequest = 0;
     Status m_status = Status::idle;
     bool m_notConfigured = false;
+    bool m_accessEnded = false;
     QString m_failureText;
 };

@@ -24,7 +24,7 @@ Item {
         }
 
         function init() {
-            Object.assign(drive, {loading: false, failed: false, notConfigured: false,
+            Object.assign(drive, {loading: false, failed: false, notConfigured: false, accessEnded: false,
                                   failureText: "", cancelled: false, waitingForBrowser: false,
                                   reloads: 0, cancels: 0})
             const component = Qt.createComponent(cloudPageUrl)
@@ -59,22 +59,32 @@ Item {
 
         function test_failureTexts_data() {
             return [
+                {tag: "access ended", notConfigured: false, accessEnded: true,
+                 failureText: "Google Drive access has ended (it was revoked or expired). Connect again to see your music.",
+                 shownText: "Google Drive access has ended (it was revoked or expired). Connect again to see your music.",
+                 button: "connect google drive"},
                 {tag: "not set up", notConfigured: true,
                  failureText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf",
-                 shownText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf"},
+                 shownText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf",
+                 button: "retry"},
                 {tag: "any other failure", notConfigured: false,
                  failureText: "Google Drive refused the request (HTTP 500).",
-                 shownText: "unable to load google drive"}
+                 shownText: "unable to load google drive", button: "retry"}
             ]
         }
 
         function test_failureTexts(data) {
             drive.failed = true
             drive.notConfigured = data.notConfigured
+            drive.accessEnded = data.accessEnded ?? false
             drive.failureText = data.failureText
             verify(shown("driveMessage") && shown("driveRetry"))
             verify(!shown("driveList") && !shown("driveCancelConsent"))
             compare(findChild(page, "driveMessage").text, data.shownText)
+            const button = findChild(page, "driveRetry")
+            compare(button.text, data.button)
+            mouseClick(button)
+            compare(drive.reloads, 2)
         }
     }
 }

@@ -89,14 +89,15 @@ Item {
             wrapMode: Text.Wrap
             // A cancelled sign-in is the user's choice, not an error: said quietly.
             text: root.drive.cancelled ? "google sign-in was cancelled"
-                : root.drive.notConfigured ? root.drive.failureText
+                : root.drive.notConfigured || root.drive.accessEnded ? root.drive.failureText
                 : "unable to load google drive"
             color: root.drive.cancelled ? ZeltoTheme.subtitleFontStyle.color : "white"
         }
         Button {
             objectName: "driveRetry"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "retry"
+            // With the grant gone, trying again is connecting again: the consent page opens.
+            text: root.drive.accessEnded ? "connect google drive" : "retry"
             onClicked: root.drive.reload()
         }
     }
