@@ -12,6 +12,8 @@
 
 // The cloud screen's view of the app's Drive folder: the latest listing and the track
 // record of a tapped item, whether a sign-in waits for the browser, and why a listing failed.
+class DriveDurations;
+
 class GDriveListing : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -31,8 +33,10 @@ class GDriveListing : public QObject {
     Q_PROPERTY(QAbstractItemModel* items READ items CONSTANT)
 
 public:
+    // durations: the lengths the engine found for files that carry none (none: unknown).
     GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
-                  QString defaultAlbumArtUrl, QObject* parent = nullptr);
+                  QString defaultAlbumArtUrl, std::shared_ptr<DriveDurations> durations = {},
+                  QObject* parent = nullptr);
 
     bool loading() const { return m_status == Status::loading; }
     bool failed() const { return m_status == Status::failed; }
@@ -56,10 +60,13 @@ Q_SIGNALS:
 private:
     enum class Status { idle, loading, loaded, failed, cancelled };
 
+    // From the file's appProperties, else as the engine found it on an earlier play.
+    std::optional<std::chrono::milliseconds> lengthOf(const DriveFile& file) const;
     void load(quint64 request);
     void show(quint64 request, Outcome<QList<DriveFile>> listing);
 
     std::shared_ptr<GDrive> m_drive;
+    std::shared_ptr<DriveDurations> m_durations;
     QPointer<ConsentCancellation> m_consent;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;

@@ -108,8 +108,22 @@ void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
     publishWithCover(++m_engineOps, track, Shown::playingWithQueue);
 }
 
-void ZeltoPlayerCubit::publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track,
+ZeltoMusicMetaDataModel
+ZeltoPlayerCubit::withAnnouncedLength(const ZeltoMusicMetaDataModel& track) const {
+    const QVariant announced = m_audio.lastNowPlaying();
+    if (!announced.canConvert<ZeltoMusicMetaDataModel>())
+        return track;
+    const auto record = announced.value<ZeltoMusicMetaDataModel>();
+    if (record.source() != track.source() || record.playableUrl() != track.playableUrl() ||
+        record.duration().count() <= 0)
+        return track;
+    return track.withDuration(record.duration());
+}
+
+void ZeltoPlayerCubit::publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& queued,
                                         Shown shown) {
+    // The bars and the slider need the real length to seek past a placeholder's.
+    const ZeltoMusicMetaDataModel track = withAnnouncedLength(queued);
     QCoro::connect(m_artLoader.load(track.albumArtUrl()), this,
                    [this, engineOp, track, shown](const std::optional<QImage>& cover) {
                        if (engineOp != m_engineOps)

@@ -48,13 +48,14 @@ Item {
         delegate: TrackRow {
             required property string name
             required property string thumbnailLink
+            required property real durationMs
             required property int index
             objectName: "driveRow"
             width: list.width
             rowTrack: root.drive.trackFor(index)
             title: name
             albumArtUrl: thumbnailLink
-            durationMs: 0
+            durationMs: durationMs
             // Played through the player so that the player bars show it.
             onTapped: Zelto.player.play(rowTrack)
         }
