@@ -43,5 +43,7 @@ AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArr
     if (!status.isValid())
         co_return platformError(QStringLiteral("Google could not be reached: ") +
                                 reply->errorString());
+    if (status.toInt() == 401)
+        m_tokenRefused = true;
     co_return HttpReply{status.toInt(), reply->readAll()};
 }

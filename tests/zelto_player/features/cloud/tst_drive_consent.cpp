@@ -132,6 +132,23 @@ private Q_SLOTS:
         QVERIFY(m_env.stored("refreshToken").has_value());
     }
 
+    // Revoked at Google while the stored access token has not expired yet: Drive refuses the
+    // token, the renewal meets invalid_grant, and the page asks to connect again.
+    void aGrantRevokedBeforeItsTokenExpiresAsksToConnectAgain() {
+        const auto drive = listing(m_env.context());
+        drive->reload();
+        QTRY_VERIFY(!drive->loading());
+        QVERIFY(!drive->failed());
+        m_env.oauth->endGrants();
+
+        const auto restarted = listing(m_env.context());
+        restarted->reload();
+        QTRY_VERIFY(!restarted->loading());
+        QVERIFY(restarted->failed() && restarted->accessEnded());
+        QCOMPARE(m_env.oauth->tokenRequests(QStringLiteral("refresh_token")), 1);
+        QCOMPARE(m_env.stored("refreshToken"), std::nullopt);
+    }
+
     void aConsentThatRunsOutOfTimeIsAFailureNotACancel() {
         m_env.browser->setFollow(false);
         m_env.consentTimeLimit = 300ms;

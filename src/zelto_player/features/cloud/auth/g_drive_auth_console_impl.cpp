@@ -17,6 +17,18 @@ const QStringList driveScopes{QStringLiteral("https://www.googleapis.com/auth/dr
 } // namespace
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsoleImpl::login() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+GDriveAuthConsoleImpl::loginRenewingToken() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(true);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+GDriveAuthConsoleImpl::signIn(bool renewToken) {
     // Without a client identity Google refuses every consent and refresh: say so at once
     // instead of opening a browser that can only show an error.
     if (const std::optional<QString> problem = driveSetupProblem(context()))
@@ -35,7 +47,7 @@ QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsole
             {stored->type.value_or(QString()), stored->data.value_or(QString()), *expiry},
             stored->refreshToken,
             driveScopes};
-        if (credentials.accessToken.hasExpiredAt(QDateTime::currentDateTimeUtc()) ||
+        if (renewToken || credentials.accessToken.hasExpiredAt(QDateTime::currentDateTimeUtc()) ||
             credentials.accessToken.data.isEmpty()) {
             // The renewed token is not stored: the next sign-in renews again.
             TokenEndpoint tokens(context().client, newGoogleHttpClient());

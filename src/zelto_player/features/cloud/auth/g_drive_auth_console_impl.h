@@ -12,8 +12,10 @@ public:
     using GDriveAuth::GDriveAuth;
 
     QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> login() override;
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> loginRenewingToken() override;
 
 private:
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> signIn(bool renewToken);
     QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
     forgetEndedGrant(GDriveSecureStorage& storage);
     void _prompt(const QUrl& address) const;

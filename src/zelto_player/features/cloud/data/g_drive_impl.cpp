@@ -32,8 +32,18 @@ GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
 }
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::authenticateClient() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::signIn(bool renewToken) {
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
-    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await auth->login();
+    // Two awaits, not one on a conditional: GCC 12 destroys both arms' temporaries.
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client;
+    if (renewToken)
+        client = co_await auth->loginRenewingToken();
+    else
+        client = co_await auth->login();
     m_accessEnded = auth->grantEnded();
     // The next grant may be another account's, with a folder of its own.
     if (m_accessEnded)
@@ -55,25 +65,38 @@ QCoro::Task<Outcome<std::optional<QString>>> GDriveImpl::getFolderId() {
 }
 
 QCoro::Task<Outcome<QList<DriveFile>>> GDriveImpl::retrieveAllAudioFiles() {
-    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await authenticateClient();
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
     if (!client)
         co_return std::unexpected(client.error());
-    const Outcome<std::optional<QString>> folderId = co_await getFolderId();
-    if (!folderId)
-        co_return std::unexpected(folderId.error());
+    Outcome<QList<DriveFile>> files = co_await listAudioFiles(*client);
+    if (files || !(*client)->tokenRefused())
+        co_return files;
+    // Drive refused a token that had not expired: Google ended it early, as it does when the
+    // user revokes access. A renewal tells whether the grant itself is gone.
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> renewed = co_await signIn(true);
+    if (!renewed)
+        co_return std::unexpected(renewed.error());
+    Outcome<QList<DriveFile>> again = co_await listAudioFiles(*renewed);
+    co_return again;
+}
+
+QCoro::Task<Outcome<QList<DriveFile>>>
+GDriveImpl::listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client) {
+    const DriveFolderId::Lookup lookup = [this, client] { return findOrCreateFolder(client); };
+    const std::optional<QString> folderId = co_await m_folderId->get(lookup);
     // Listing "'null' in parents" would pass a failed lookup off as an empty folder.
-    if (!*folderId)
+    if (!folderId)
         co_return platformError(
             QStringLiteral("The zelto-music folder could not be found or created in Google "
                            "Drive."));
-    const QString query = driveQueryLiteral(**folderId) +
+    const QString query = driveQueryLiteral(*folderId) +
                           QStringLiteral(" in parents and trashed = false and mimeType contains ") +
                           driveQueryLiteral(QStringLiteral("audio/"));
     QList<DriveFile> files;
     QString pageToken;
     do {
         const Outcome<HttpReply> reply =
-            co_await listFiles(*client, query, listingFields, pageToken);
+            co_await listFiles(client, query, listingFields, pageToken);
         if (reply && reply->status == 404)
             m_folderId->forget(); // the folder is gone: the next listing looks for it again
         const Outcome<QJsonObject> page =

@@ -12,8 +12,9 @@
 
 struct HttpReply;
 
-// The Drive v3 gateway. Every operation signs in anew; only the folder's id is kept for the
-// session (until access is revoked).
+// The Drive v3 gateway. Every operation signs in anew (a listing once, with the token renewed
+// and the listing tried again if Drive refuses the stored token); only the folder's id is kept
+// for the session (until access is revoked or ends).
 class GDriveImpl final : public GDrive {
 public:
     // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/". Without a
@@ -29,6 +30,9 @@ public:
     ConsentCancellation* consentCancellation() const override;
 
 private:
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> signIn(bool renewToken);
+    QCoro::Task<Outcome<QList<DriveFile>>>
+    listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client);
     QCoro::Task<Outcome<HttpReply>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
                                               QString query, QString fields, QString pageToken);
     QCoro::Task<Outcome<QJsonObject>> createFolder(std::shared_ptr<AuthenticatedHttpClient> client);
