@@ -57,6 +57,36 @@ Item {
             compare(drive.reloads, 2)
         }
 
+        ListModel {
+            id: listed
+            ListElement { name: "song.mp3"; thumbnailLink: ""; durationMs: 183500 }
+            ListElement { name: "new.mp3"; thumbnailLink: ""; durationMs: 0 }
+        }
+
+        // Each row shows its file's length from the listing, and none while it is unknown.
+        function test_rowsShowTheListedLength() {
+            drive.items = listed
+            let rows = []
+            tryVerify(() => (rows = findAllRows(page)).length === 2)
+            const byName = {}
+            for (const row of rows)
+                byName[row.title] = row.durationMs
+            compare(byName["song.mp3"], 183500)
+            compare(byName["new.mp3"], 0)
+            drive.items = []
+        }
+
+        function findAllRows(item) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === "driveRow")
+                    found.push(child)
+                found = found.concat(findAllRows(child))
+            }
+            return found
+        }
+
         function test_failureTexts_data() {
             return [
                 {tag: "access ended", notConfigured: false, accessEnded: true,

@@ -48,14 +48,14 @@ Item {
         delegate: TrackRow {
             required property string name
             required property string thumbnailLink
-            required property real durationMs
+            // The row's own length property, set from the model's role of that name (0: unknown).
+            required durationMs
             required property int index
             objectName: "driveRow"
             width: list.width
             rowTrack: root.drive.trackFor(index)
             title: name
             albumArtUrl: thumbnailLink
-            durationMs: durationMs
             // Played through the player so that the player bars show it.
             onTapped: Zelto.player.play(rowTrack)
         }
