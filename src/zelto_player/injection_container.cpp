@@ -18,6 +18,7 @@
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
+#include "zelto_player/features/cloud/data/drive_durations.h"
 #include "zelto_player/features/cloud/data/drive_lyrics_source.h"
 #include "zelto_player/features/cloud/data/drive_media_source.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
@@ -148,8 +149,12 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(*m_audioEngine, this);
     m_audioPlayer->addSource(std::make_shared<LocalFileSource>());
     m_audioPlayer->addSource(m_youTubeSource);
+    m_driveDurations = std::make_shared<DriveDurations>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+        QStringLiteral("/drive_durations.json"));
     m_audioPlayer->addSource(std::make_shared<DriveMediaSource>(
-        m_gDrive, m_config.driveBase, m_config.driveDownloadPrefix, m_config.defaultAlbumArtUrl));
+        m_gDrive, m_config.driveBase, m_config.driveDownloadPrefix, m_config.defaultAlbumArtUrl,
+        m_driveDurations));
     openLibrary(overrides.libraryFile.isEmpty()
                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                           QStringLiteral("/library.sqlite")
@@ -192,7 +197,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     }
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
-                                       m_config.defaultAlbumArtUrl, this);
+                                       m_config.defaultAlbumArtUrl, m_driveDurations, this);
     m_messaging = std::make_unique<DesktopMessagingClient>();
 }
 

@@ -11,6 +11,7 @@ class CenterNotificationTrigger;
 class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
+class DriveDurations;
 class GDriveListing;
 class LibraryBrowser;
 class LibraryCatalog;
@@ -116,6 +117,7 @@ private:
     CenterNotificationTrigger* m_centerNotifications = nullptr;
     std::unique_ptr<ZeltoFirebaseAuth> m_firebaseAuth;
     std::shared_ptr<GDrive> m_gDrive;
+    std::shared_ptr<DriveDurations> m_driveDurations;
     std::unique_ptr<ZeltoMusicSettingsUsecase> m_settings;
     std::unique_ptr<YTPlayerUseCase> m_ytPlayerUseCase;
     std::shared_ptr<YouTubeTrackSource> m_youTubeSource;

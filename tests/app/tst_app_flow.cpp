@@ -337,8 +337,10 @@ private Q_SLOTS:
     void pauseShowsThePlayIcon() {
         QQuickItem* bar = shown(QStringLiteral("desktopPlayerBar"));
         QQuickItem* button = shown(QStringLiteral("playPauseButton"), bar);
-        QTRY_COMPARE_WITH_TIMEOUT(button->property("iconName").toString(), QStringLiteral("pause"),
-                                  kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(button->property("iconName").toString() ==
+                                         QLatin1String("pause") &&
+                                     !desktopBarTitle().isEmpty(),
+                                 kWait);
         m_ui->click(button);
         QTRY_COMPARE_WITH_TIMEOUT(button->property("iconName").toString(), QStringLiteral("play"),
                                   kWait);
@@ -348,6 +350,7 @@ private Q_SLOTS:
     // A narrow window has the now-playing panel (built then) with the current track; widening
     // again returns to the desktop bar.
     void narrowWindowHasTheNowPlayingPanel() {
+        QTRY_VERIFY_WITH_TIMEOUT(!desktopBarTitle().isEmpty(), kWait);
         const QString title = desktopBarTitle();
         QVERIFY(!title.isEmpty());
         QVERIFY(!m_ui->find(QStringLiteral("nowPlayingPage")));

@@ -120,6 +120,11 @@ void LoopbackHttpServer::routeRaw(const QByteArray& method, const QByteArray& pa
     m_rawRoutes.insert(routeKey(method, path), std::move(handler));
 }
 
+void LoopbackHttpServer::routePrefix(const QByteArray& method, const QByteArray& prefix,
+                                     Handler handler) {
+    m_prefixRoutes.append({routeKey(method, prefix), std::move(handler)});
+}
+
 QList<HttpRequest> LoopbackHttpServer::requestsTo(const QByteArray& path) const {
     QList<HttpRequest> matching;
     for (const HttpRequest& request : m_requests)
@@ -148,6 +153,15 @@ void LoopbackHttpServer::onNewConnection() {
     }
 }
 
+HttpResponse LoopbackHttpServer::respond(const QByteArray& key, const HttpRequest& request) const {
+    if (const auto handler = m_routes.constFind(key); handler != m_routes.constEnd())
+        return (*handler)(request);
+    for (const auto& [prefix, handler] : m_prefixRoutes)
+        if (key.startsWith(prefix))
+            return handler(request);
+    return HttpResponse::text("no route for " + key, 404);
+}
+
 void LoopbackHttpServer::onReadyRead(QTcpSocket* socket) {
     QByteArray& buffer = m_buffers[socket];
     buffer += socket->readAll();
@@ -159,10 +173,7 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket) {
             (*raw)(request, socket);
             return;
         }
-        const auto handler = m_routes.constFind(key);
-        writeResponse(socket, handler == m_routes.constEnd()
-                                  ? HttpResponse::text("no route for " + key, 404)
-                                  : (*handler)(request));
+        writeResponse(socket, respond(key, request));
         request = HttpRequest();
     }
 }

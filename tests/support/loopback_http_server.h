@@ -55,6 +55,9 @@ public:
 
     void route(const QByteArray& method, const QByteArray& path, Handler handler);
     void routeRaw(const QByteArray& method, const QByteArray& path, RawHandler handler);
+    // Serves every path under `prefix` (e.g. "/drive/v3/files/" for a resource by id) that has
+    // no exact route.
+    void routePrefix(const QByteArray& method, const QByteArray& prefix, Handler handler);
 
     const QList<HttpRequest>& requests() const { return m_requests; }
     QList<HttpRequest> requestsTo(const QByteArray& path) const;
@@ -64,10 +67,12 @@ public:
 private:
     void onNewConnection();
     void onReadyRead(QTcpSocket* socket);
+    HttpResponse respond(const QByteArray& key, const HttpRequest& request) const;
 
     QTcpServer m_server;
     QHash<QByteArray, Handler> m_routes;
     QHash<QByteArray, RawHandler> m_rawRoutes;
+    QList<std::pair<QByteArray, Handler>> m_prefixRoutes; // "METHOD /prefix"
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<HttpRequest> m_requests;
 };

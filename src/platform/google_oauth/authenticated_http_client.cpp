@@ -21,9 +21,9 @@ AuthenticatedHttpClient::AuthenticatedHttpClient(std::shared_ptr<QNetworkAccessM
 QCoro::Task<Outcome<RequestHeader>> AuthenticatedHttpClient::authorizationHeader() {
     const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(renewalMarginSeconds);
     if (m_renewer && m_credentials.accessToken.hasExpiredAt(due)) {
-        Outcome<AccessCredentials> renewed = co_await m_renewer->refresh(m_credentials);
+        auto renewed = co_await m_renewer->refresh(m_credentials);
         if (!renewed)
-            co_return std::unexpected(renewed.error());
+            co_return std::unexpected(renewed.error().error);
         m_credentials = std::move(*renewed);
     }
     // Google answers with the type "Bearer"; the header always uses that scheme name.
@@ -43,5 +43,7 @@ AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArr
     if (!status.isValid())
         co_return platformError(QStringLiteral("Google could not be reached: ") +
                                 reply->errorString());
+    if (status.toInt() == 401)
+        m_tokenRefused = true;
     co_return HttpReply{status.toInt(), reply->readAll()};
 }

@@ -35,6 +35,8 @@ public:
                             std::shared_ptr<TokenEndpoint> renewer = nullptr);
 
     const AccessCredentials& credentials() const { return m_credentials; }
+    // A request was answered 401: the server no longer takes the token.
+    bool tokenRefused() const { return m_tokenRefused; }
 
     // The Authorization header, after renewing the token when it is due.
     QCoro::Task<Outcome<RequestHeader>> authorizationHeader();
@@ -46,6 +48,7 @@ private:
     std::shared_ptr<QNetworkAccessManager> m_network;
     AccessCredentials m_credentials;
     std::shared_ptr<TokenEndpoint> m_renewer;
+    bool m_tokenRefused = false;
 };
 
 // GCC 12 takes std::expected's comparison for QCoro's debug check "handle != nullptr" on a

@@ -26,6 +26,9 @@ QUrl consentAddress(const OAuthClientConfig& client, const QUrl& redirectUri,
     add(QStringLiteral("code_challenge"), QString::fromLatin1(challenge));
     add(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
     add(QStringLiteral("access_type"), QStringLiteral("offline"));
+    // A consent runs only when no refresh token is kept, and Google issues one again after
+    // the first consent only when its consent screen is shown.
+    add(QStringLiteral("prompt"), QStringLiteral("consent"));
     QUrl address = client.authorizationEndpoint;
     address.setQuery(query);
     return address;

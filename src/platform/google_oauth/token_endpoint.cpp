@@ -70,53 +70,65 @@ QCoro::Task<Outcome<AccessCredentials>> TokenEndpoint::exchangeCode(QString code
     form.append({QStringLiteral("redirect_uri"), redirectUri.toString()});
     form.append({QStringLiteral("client_id"), m_client.clientId});
     form.append({QStringLiteral("client_secret"), m_client.clientSecret});
-    const Outcome<QJsonObject> answer = co_await post(m_client.tokenEndpoint, std::move(form));
+    const auto answer = co_await post(m_client.tokenEndpoint, std::move(form));
     if (!answer)
-        co_return std::unexpected(answer.error());
+        co_return std::unexpected(answer.error().error);
     co_return parseTokenAnswer(*answer, AccessCredentials{{}, std::nullopt, scopes});
 }
 
-QCoro::Task<Outcome<AccessCredentials>> TokenEndpoint::refresh(AccessCredentials expired) {
+QCoro::Task<std::expected<AccessCredentials, TokenEndpointFailure>>
+TokenEndpoint::refresh(AccessCredentials expired) {
     if (!expired.refreshToken)
-        co_return platformError(QStringLiteral("There is no refresh token to renew the access."));
+        co_return std::unexpected(TokenEndpointFailure{
+            {QStringLiteral("There is no refresh token to renew the access.")}, {}});
     FormFields form;
     form.append({QStringLiteral("grant_type"), QStringLiteral("refresh_token")});
     form.append({QStringLiteral("refresh_token"), *expired.refreshToken});
     form.append({QStringLiteral("client_id"), m_client.clientId});
     form.append({QStringLiteral("client_secret"), m_client.clientSecret});
-    const Outcome<QJsonObject> answer = co_await post(m_client.tokenEndpoint, std::move(form));
+    const auto answer = co_await post(m_client.tokenEndpoint, std::move(form));
     if (!answer)
         co_return std::unexpected(answer.error());
-    co_return parseTokenAnswer(*answer, std::move(expired));
+    Outcome<AccessCredentials> renewed = parseTokenAnswer(*answer, std::move(expired));
+    if (!renewed)
+        co_return std::unexpected(TokenEndpointFailure{renewed.error(), {}});
+    co_return std::move(*renewed);
 }
 
 QCoro::Task<Outcome<void>> TokenEndpoint::revoke(QString token) {
     FormFields form;
     form.append({QStringLiteral("token"), token});
-    const Outcome<QJsonObject> answer = co_await post(m_client.revokeEndpoint, std::move(form));
+    const auto answer = co_await post(m_client.revokeEndpoint, std::move(form));
     if (!answer)
-        co_return std::unexpected(answer.error());
+        co_return std::unexpected(answer.error().error);
     co_return Outcome<void>{};
 }
 
-QCoro::Task<Outcome<QJsonObject>> TokenEndpoint::post(QUrl endpoint, FormFields form) {
+QCoro::Task<std::expected<QJsonObject, TokenEndpointFailure>> TokenEndpoint::post(QUrl endpoint,
+                                                                                  FormFields form) {
+    using Failure = TokenEndpointFailure;
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     std::unique_ptr<QNetworkReply> reply(co_await m_network->post(request, formBody(form)));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        co_return platformError(QStringLiteral("Google's sign-in service could not be reached: ") +
-                                reply->errorString());
+        co_return std::unexpected(
+            Failure{{QStringLiteral("Google's sign-in service could not be reached: ") +
+                     reply->errorString()},
+                    {}});
     const QByteArray body = reply->readAll();
-    if (status.toInt() != 200)
-        co_return platformError(QStringLiteral("Google refused the sign-in request (") +
-                                errorCode(body) + QStringLiteral(")."));
+    if (status.toInt() != 200) {
+        const QString code = errorCode(body);
+        co_return std::unexpected(Failure{
+            {QStringLiteral("Google refused the sign-in request (") + code + QStringLiteral(").")},
+            code});
+    }
     // The revocation endpoint answers with an empty body.
     if (body.trimmed().isEmpty())
         co_return QJsonObject();
     const QJsonDocument document = QJsonDocument::fromJson(body);
     if (!document.isObject())
-        co_return unreadable();
+        co_return std::unexpected(Failure{unreadable().error(), {}});
     co_return document.object();
 }

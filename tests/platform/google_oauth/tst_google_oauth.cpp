@@ -69,6 +69,8 @@ private Q_SLOTS:
         QCOMPARE(browser.opened().size(), 1);
         const QUrl consent = browser.opened().first();
         QCOMPARE(queryValue(consent, "code_challenge_method"), QStringLiteral("S256"));
+        QCOMPARE(queryValue(consent, "access_type"), QStringLiteral("offline"));
+        QCOMPARE(queryValue(consent, "prompt"), QStringLiteral("consent"));
         QVERIFY(queryValue(consent, "state").size() >= 32);
         QCOMPARE(queryValue(consent, "scope"), driveScopes.first());
         // The server checked the PKCE verifier and the redirect address before answering.
@@ -175,8 +177,9 @@ private Q_SLOTS:
         TokenEndpoint tokens(server.clientConfig(), newGoogleHttpClient());
         const auto refreshed = awaitTask(tokens.refresh((*granted)->credentials()));
         QVERIFY(!refreshed);
-        QVERIFY2(refreshed.error().message.contains(QStringLiteral("could not be read")),
-                 errorText(refreshed).constData());
+        QVERIFY2(refreshed.error().error.message.contains(QStringLiteral("could not be read")),
+                 qPrintable(refreshed.error().error.message));
+        QVERIFY(!refreshed.error().grantEnded());
     }
 
     void theClientSendsTheBearerTokenAndTheConsentClientRenewsIt() {
@@ -205,7 +208,7 @@ private Q_SLOTS:
         QCOMPARE(server.tokenRequests(QStringLiteral("refresh_token")), 1);
         QCOMPARE(api.requests().last().header("authorization"), "Bearer " + renewed.toUtf8());
 
-        server.setRefuseRefresh(true);
+        server.endGrants();
         const auto refused =
             awaitTask((*client)->send("GET", QNetworkRequest(api.url(QStringLiteral("/probe")))));
         QVERIFY(!refused);

@@ -1,55 +1,105 @@
 #include "drive_test_server.h"
 
+#include "drive_fields.h"
+#include "drive_query.h"
 #include "google_oauth_test_server.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 namespace {
-HttpResponse driveError(int status, const QString& message) {
-    const QJsonObject error{{QStringLiteral("code"), status}, {QStringLiteral("message"), message}};
+const QByteArray filesPath = "/drive/v3/files";
+
+// Drive's error answer: {"error": {"code", "message", "errors": [{domain, reason, ...}]}}.
+HttpResponse driveError(int status, const QString& message, const QString& reason,
+                        const QString& location = {}) {
+    QJsonObject detail{{QStringLiteral("domain"), QStringLiteral("global")},
+                       {QStringLiteral("reason"), reason},
+                       {QStringLiteral("message"), message}};
+    if (!location.isEmpty()) {
+        detail.insert(QStringLiteral("locationType"), QStringLiteral("parameter"));
+        detail.insert(QStringLiteral("location"), location);
+    }
+    const QJsonObject error{{QStringLiteral("code"), status},
+                            {QStringLiteral("message"), message},
+                            {QStringLiteral("errors"), QJsonArray{detail}}};
     return HttpResponse::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(),
                               status);
 }
 
-QJsonObject record(const DriveTestServer::Item& item, bool onlyIdAndName) {
-    if (onlyIdAndName)
-        return {{QStringLiteral("id"), item.id}, {QStringLiteral("name"), item.name}};
-    return {{QStringLiteral("kind"), QStringLiteral("drive#file")},
-            {QStringLiteral("id"), item.id},
-            {QStringLiteral("name"), item.name},
-            {QStringLiteral("mimeType"), item.mimeType}};
+HttpResponse invalidValue(const QString& parameter) {
+    return driveError(400, QStringLiteral("Invalid Value"), QStringLiteral("invalid"), parameter);
+}
+
+HttpResponse invalidFields(const QString& fields) {
+    return driveError(400, QStringLiteral("Invalid field selection ") + fields,
+                      QStringLiteral("invalidParameter"), QStringLiteral("fields"));
+}
+
+HttpResponse notFound(const QString& id) {
+    return driveError(404, QStringLiteral("File not found: ") + id + QLatin1Char('.'),
+                      QStringLiteral("notFound"), QStringLiteral("fileId"));
+}
+
+QString parameter(const HttpRequest& request, const char* key) {
+    return request.query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
 }
 } // namespace
 
 DriveTestServer::DriveTestServer(const GoogleOAuthTestServer& oauth, QObject* parent)
     : QObject(parent)
     , m_oauth(oauth) {
-    m_http.route("GET", "/drive/v3/files", [this](const HttpRequest& r) { return list(r); });
-    m_http.route("POST", "/drive/v3/files", [this](const HttpRequest& r) { return create(r); });
+    m_http.route("GET", filesPath, [this](const HttpRequest& r) { return list(r); });
+    m_http.route("POST", filesPath, [this](const HttpRequest& r) { return create(r); });
+    m_http.routePrefix("GET", filesPath + '/', [this](const HttpRequest& r) { return get(r); });
 }
 
 QString DriveTestServer::addItem(const QString& name, const QString& mimeType,
                                  const QString& parent, const QByteArray& content) {
-    const QString id = QStringLiteral("1Fx_item-%1").arg(m_items.size() + 1);
-    m_items.append({id, name, mimeType, parent, content});
-    m_http.route("GET", "/drive/v3/files/" + id.toLatin1(), [this, content](const HttpRequest& r) {
-        if (!authorized(r))
-            return driveError(401, QStringLiteral("Request had invalid authentication."));
-        if (r.query.queryItemValue(QStringLiteral("alt")) != QLatin1String("media"))
-            return driveError(400, QStringLiteral("Only media downloads are served here."));
-        return HttpResponse::bytes(r, content, "audio/mpeg");
-    });
-    return id;
+    DriveTestItem item;
+    item.name = name;
+    item.mimeType = mimeType;
+    if (!parent.isEmpty())
+        item.parents = {parent};
+    item.content = content;
+    return insert(std::move(item));
 }
 
-QList<DriveTestServer::Item> DriveTestServer::itemsNamed(const QString& name) const {
-    QList<Item> named;
-    for (const Item& item : m_items)
-        if (item.name == name)
-            named.append(item);
+QString DriveTestServer::addWebItem(const QString& name, const QString& mimeType,
+                                    const QString& parent) {
+    DriveTestItem item;
+    item.name = name;
+    item.mimeType = mimeType;
+    if (!parent.isEmpty())
+        item.parents = {parent};
+    item.madeByApp = false;
+    return insert(std::move(item));
+}
+
+QString DriveTestServer::insert(DriveTestItem item) {
+    item.id = QStringLiteral("1Fx_item-%1").arg(++m_serial);
+    m_items.append(std::move(item));
+    return m_items.last().id;
+}
+
+DriveTestItem* DriveTestServer::item(const QString& id) {
+    for (DriveTestItem& candidate : m_items)
+        if (candidate.id == id)
+            return &candidate;
+    return nullptr;
+}
+
+void DriveTestServer::trash(const QString& id) {
+    if (DriveTestItem* found = item(id))
+        found->trashed = true;
+}
+
+QList<DriveTestItem> DriveTestServer::itemsNamed(const QString& name) const {
+    QList<DriveTestItem> named;
+    for (const DriveTestItem& candidate : m_items)
+        if (candidate.name == name)
+            named.append(candidate);
     return named;
 }
 
@@ -58,58 +108,109 @@ bool DriveTestServer::authorized(const HttpRequest& request) const {
     return header.startsWith("Bearer ") && m_oauth.acceptsAccessToken(header.mid(7));
 }
 
-HttpResponse DriveTestServer::list(const HttpRequest& request) const {
+const DriveTestItem* DriveTestServer::visible(const QString& id) const {
+    for (const DriveTestItem& candidate : m_items)
+        if (candidate.id == id)
+            return candidate.madeByApp ? &candidate : nullptr;
+    return nullptr;
+}
+
+HttpResponse DriveTestServer::list(const HttpRequest& request) {
     if (!authorized(request))
-        return driveError(401, QStringLiteral("Request had invalid authentication."));
+        return driveError(401, QStringLiteral("Invalid Credentials"), QStringLiteral("authError"));
     if (m_listStatus)
-        return driveError(m_listStatus, QStringLiteral("Backend Error"));
+        return driveError(m_listStatus, QStringLiteral("Backend Error"),
+                          QStringLiteral("backendError"));
 
-    static const QRegularExpression byName(
-        QStringLiteral("^mimeType = '([^']*)' and name = '([^']*)'$"));
-    static const QRegularExpression byParent(QStringLiteral("^'([^']*)' in parents$"));
-    const QString q = request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded);
-    const QString fields =
-        request.query.queryItemValue(QStringLiteral("fields"), QUrl::FullyDecoded);
-    if (!fields.isEmpty() && fields != QLatin1String("files(id, name)"))
-        return driveError(400, QStringLiteral("Invalid field selection."));
-
-    QList<Item> matching;
-    if (const auto match = byName.match(q); match.hasMatch()) {
-        for (const Item& item : m_items)
-            if (item.mimeType == match.captured(1) && item.name == match.captured(2))
-                matching.append(item);
-    } else if (const auto parent = byParent.match(q); parent.hasMatch()) {
-        const bool known = std::any_of(m_items.begin(), m_items.end(), [&](const Item& item) {
-            return item.id == parent.captured(1);
-        });
-        if (!known)
-            return driveError(404, QStringLiteral("File not found: ") + parent.captured(1));
-        for (const Item& item : m_items)
-            if (item.parent == parent.captured(1))
-                matching.append(item);
-    } else {
-        return driveError(400, QStringLiteral("Invalid Value"));
+    // A page token continues the listing it came from, with the same query.
+    PageCursor cursor{parameter(request, "q"), parameter(request, "fields"), 100, 0};
+    if (request.query.hasQueryItem(QStringLiteral("pageSize"))) {
+        bool isNumber = false;
+        cursor.pageSize = parameter(request, "pageSize").toInt(&isNumber);
+        if (!isNumber || cursor.pageSize < 1 || cursor.pageSize > 1000)
+            return invalidValue(QStringLiteral("pageSize"));
     }
+    if (const QString token = parameter(request, "pageToken"); !token.isEmpty()) {
+        const auto known = m_pageCursors.constFind(token);
+        if (known == m_pageCursors.constEnd() || known->query != cursor.query)
+            return invalidValue(QStringLiteral("pageToken"));
+        cursor.offset = known->offset;
+    }
+    const std::optional<DriveFields> fields = DriveFields::forList(cursor.fields);
+    if (!fields)
+        return invalidFields(cursor.fields);
+    std::optional<DriveQuery> query = DriveQuery::parse(cursor.query);
+    if (!cursor.query.isEmpty() && !query)
+        return invalidValue(QStringLiteral("q"));
+    for (const QString& parent : query ? query->parentIds() : QSet<QString>())
+        if (!visible(parent))
+            return notFound(parent);
 
-    const int offset = request.query.queryItemValue(QStringLiteral("pageToken")).toInt();
+    QList<const DriveTestItem*> matching;
+    for (const DriveTestItem& candidate : m_items)
+        if (candidate.madeByApp && (!query || query->matches(candidate)))
+            matching.append(&candidate);
+
+    const qsizetype pageEnd = std::min<qsizetype>(
+        cursor.offset + std::min(cursor.pageSize, m_maxPageSize), matching.size());
     QJsonArray files;
-    for (const Item& item : matching.mid(offset, m_pageSize))
-        files.append(record(item, !fields.isEmpty()));
-    QJsonObject answer{{QStringLiteral("kind"), QStringLiteral("drive#fileList")},
-                       {QStringLiteral("incompleteSearch"), false},
-                       {QStringLiteral("files"), files}};
-    if (offset + m_pageSize < matching.size())
-        answer.insert(QStringLiteral("nextPageToken"), QString::number(offset + m_pageSize));
+    for (qsizetype at = cursor.offset; at < pageEnd; ++at)
+        files.append(fields->render(*matching[at]));
+    QJsonObject answer;
+    if (fields->has(QStringLiteral("kind")))
+        answer.insert(QStringLiteral("kind"), QStringLiteral("drive#fileList"));
+    if (fields->has(QStringLiteral("incompleteSearch")))
+        answer.insert(QStringLiteral("incompleteSearch"), false);
+    if (fields->has(QStringLiteral("files")))
+        answer.insert(QStringLiteral("files"), files);
+    if (pageEnd < matching.size() && fields->has(QStringLiteral("nextPageToken"))) {
+        const QString token = QString::fromLatin1(
+            QByteArray("~!!~page-" + QByteArray::number(m_pageCursors.size() + 1))
+                .toBase64(QByteArray::Base64UrlEncoding));
+        m_pageCursors.insert(token, {cursor.query, cursor.fields, cursor.pageSize, pageEnd});
+        answer.insert(QStringLiteral("nextPageToken"), token);
+    }
     return HttpResponse::json(QJsonDocument(answer).toJson());
+}
+
+HttpResponse DriveTestServer::get(const HttpRequest& request) const {
+    if (!authorized(request))
+        return driveError(401, QStringLiteral("Invalid Credentials"), QStringLiteral("authError"));
+    const QString id = QString::fromUtf8(request.path.mid(filesPath.size() + 1));
+    const DriveTestItem* found = visible(id);
+    if (!found)
+        return notFound(id);
+    if (parameter(request, "alt") == QLatin1String("media")) {
+        if (found->isFolder())
+            return driveError(403,
+                              QStringLiteral("Only files with binary content can be "
+                                             "downloaded."),
+                              QStringLiteral("fileNotDownloadable"), QStringLiteral("alt"));
+        return HttpResponse::bytes(request, found->content, found->mimeType.toUtf8());
+    }
+    const std::optional<DriveFields> fields = DriveFields::forFile(parameter(request, "fields"));
+    if (!fields)
+        return invalidFields(parameter(request, "fields"));
+    return HttpResponse::json(QJsonDocument(fields->render(*found)).toJson());
 }
 
 HttpResponse DriveTestServer::create(const HttpRequest& request) {
     if (!authorized(request))
-        return driveError(401, QStringLiteral("Request had invalid authentication."));
+        return driveError(401, QStringLiteral("Invalid Credentials"), QStringLiteral("authError"));
+    const std::optional<DriveFields> fields = DriveFields::forFile(parameter(request, "fields"));
+    if (!fields)
+        return invalidFields(parameter(request, "fields"));
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-    const QString name = body.value(u"name").toString();
-    if (name.isEmpty())
-        return driveError(400, QStringLiteral("A name is required."));
-    addItem(name, body.value(u"mimeType").toString());
-    return HttpResponse::json(QJsonDocument(record(m_items.last(), false)).toJson());
+    DriveTestItem created;
+    // Drive names a file without a name "Untitled".
+    created.name = body.value(u"name").toString(QStringLiteral("Untitled"));
+    created.mimeType = body.value(u"mimeType").toString(QStringLiteral("application/octet-stream"));
+    for (const QJsonValue& parent : body.value(u"parents").toArray()) {
+        if (!visible(parent.toString()))
+            return notFound(parent.toString());
+        created.parents.append(parent.toString());
+    }
+    created.appProperties = body.value(u"appProperties").toObject();
+    const QString id = insert(std::move(created));
+    return HttpResponse::json(QJsonDocument(fields->render(*item(id))).toJson());
 }

@@ -1,27 +1,27 @@
 #pragma once
 
+#include "drive_test_item.h"
+
 #include "support/loopback_http_server.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
 class GoogleOAuthTestServer;
 
-// Drive v3 on 127.0.0.1 for the two listing queries the app makes (its folder by name and
-// the items of a parent, with paging), files.create and the media download. Every request
-// must carry a bearer token the OAuth test server has issued and not yet expired.
+// Drive v3 on 127.0.0.1, as Google documents it for an app holding the drive.file scope:
+// files.list with the "q" language (DriveQuery), "fields" (DriveFields), "pageSize" (100 by
+// default, at most 1000) and opaque page tokens; files.get with its metadata or, with
+// alt=media, the content (Range honoured); files.create of a folder or metadata-only file.
+// Items made on the Drive website are invisible: listings leave them out and getting them
+// answers 404, as Drive does. Every request needs a bearer token the OAuth test server issued
+// and still accepts. Uploads would join as routes under "/upload/drive/v3/files" working on
+// the same items (insert, item).
 class DriveTestServer : public QObject {
     Q_OBJECT
 
 public:
-    struct Item {
-        QString id;
-        QString name;
-        QString mimeType;
-        QString parent;
-        QByteArray content;
-    };
-
     explicit DriveTestServer(const GoogleOAuthTestServer& oauth, QObject* parent = nullptr);
 
     bool listen() { return m_http.listen(); }
@@ -29,22 +29,42 @@ public:
     QUrl baseUrl() const { return m_http.url(QStringLiteral("/")); }
     LoopbackHttpServer& http() { return m_http; }
 
+    // An item made through the API by the app's own OAuth client, so visible to it.
     QString addItem(const QString& name, const QString& mimeType, const QString& parent = {},
                     const QByteArray& content = {});
-    QList<Item> itemsNamed(const QString& name) const;
+    // An item the user made on the Drive website: the app never sees it.
+    QString addWebItem(const QString& name, const QString& mimeType, const QString& parent = {});
+    // Adds the item under a new id, which it returns.
+    QString insert(DriveTestItem item);
+    DriveTestItem* item(const QString& id);
+    void trash(const QString& id);
+    QList<DriveTestItem> itemsNamed(const QString& name) const;
 
-    void setPageSize(int size) { m_pageSize = size; }
+    // Drive may answer a page with fewer items than asked for even before the end of the
+    // listing; this caps every page at `size` items.
+    void setMaxPageSize(int size) { m_maxPageSize = size; }
     // Answers every files.list with this status (0: answer normally).
     void setListStatus(int status) { m_listStatus = status; }
 
 private:
+    struct PageCursor {
+        QString query;
+        QString fields;
+        int pageSize = 0;
+        qsizetype offset = 0;
+    };
+
     bool authorized(const HttpRequest& request) const;
-    HttpResponse list(const HttpRequest& request) const;
+    const DriveTestItem* visible(const QString& id) const;
+    HttpResponse list(const HttpRequest& request);
+    HttpResponse get(const HttpRequest& request) const;
     HttpResponse create(const HttpRequest& request);
 
     const GoogleOAuthTestServer& m_oauth;
     LoopbackHttpServer m_http;
-    QList<Item> m_items;
-    int m_pageSize = 100;
+    QList<DriveTestItem> m_items;
+    QHash<QString, PageCursor> m_pageCursors;
+    int m_maxPageSize = 1000;
     int m_listStatus = 0;
+    int m_serial = 0;
 };

@@ -13,8 +13,11 @@ QString value(const QUrlQuery& query, const char* key) {
     return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
 }
 
-HttpResponse oauthError(const QByteArray& error) {
-    return HttpResponse::json("{\"error\":\"" + error + "\"}", 400);
+HttpResponse oauthError(const QByteArray& error, const QByteArray& description = {}) {
+    QJsonObject answer{{QStringLiteral("error"), QString::fromLatin1(error)}};
+    if (!description.isEmpty())
+        answer.insert(QStringLiteral("error_description"), QString::fromLatin1(description));
+    return HttpResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact), 400);
 }
 } // namespace
 
@@ -23,7 +26,7 @@ GoogleOAuthTestServer::GoogleOAuthTestServer(QObject* parent)
     m_http.route("GET", "/o/oauth2/v2/auth", [this](const HttpRequest& r) { return consent(r); });
     m_http.route("POST", "/token", [this](const HttpRequest& r) { return token(r); });
     m_http.route("POST", "/revoke", [this](const HttpRequest& r) {
-        m_revoked.insert(value(QUrlQuery(QString::fromUtf8(r.body)), "token"));
+        revoke(value(QUrlQuery(QString::fromUtf8(r.body)), "token"));
         return HttpResponse::json("{}");
     });
 }
@@ -58,10 +61,13 @@ HttpResponse GoogleOAuthTestServer::consent(const HttpRequest& request) {
         return HttpResponse::text("invalid consent request", 400);
 
     const QString code = QStringLiteral("code-%1").arg(++m_issued);
-    m_codes.insert(code, {value(q, "code_challenge"), redirectUri});
+    const bool consentShown =
+        !m_consentGiven || value(q, "prompt").split(QLatin1Char(' ')).contains(u"consent");
+    m_codes.insert(code, {value(q, "code_challenge"), redirectUri, consentShown});
     QUrlQuery answer;
     switch (m_consentAnswer) {
     case ConsentAnswer::grant:
+        m_consentGiven = true;
         answer.addQueryItem(QStringLiteral("code"), code);
         answer.addQueryItem(QStringLiteral("state"), value(q, "state"));
         break;
@@ -98,33 +104,56 @@ HttpResponse GoogleOAuthTestServer::token(const HttpRequest& request) {
         if (!pending || pending->challenge != challenge ||
             pending->redirectUri != value(form, "redirect_uri"))
             return oauthError("invalid_grant");
+        const bool newGrant = m_issueRefreshToken && pending->consentShown;
+        const QString refreshToken =
+            newGrant ? QStringLiteral("1//refresh-%1").arg(++m_issued) : QString();
+        if (newGrant)
+            m_refreshTokens.insert(refreshToken);
         return issueTokens({QStringLiteral("https://www.googleapis.com/auth/drive.file")},
-                           m_issueRefreshToken);
+                           refreshToken, newGrant);
     }
     if (grantType == QLatin1String("refresh_token")) {
         const QString refreshToken = value(form, "refresh_token");
-        if (m_refuseRefresh || !m_refreshTokens.contains(refreshToken) ||
-            m_revoked.contains(refreshToken))
-            return oauthError("invalid_grant");
-        return issueTokens({QStringLiteral("https://www.googleapis.com/auth/drive.file")}, false);
+        if (!m_refreshTokens.contains(refreshToken) || m_revoked.contains(refreshToken))
+            return oauthError("invalid_grant", "Token has been expired or revoked.");
+        // The answer to a refresh carries no refresh token; the old one stays valid.
+        return issueTokens({QStringLiteral("https://www.googleapis.com/auth/drive.file")},
+                           refreshToken, false);
     }
     return oauthError("unsupported_grant_type");
 }
 
-HttpResponse GoogleOAuthTestServer::issueTokens(const QStringList& scopes, bool withRefreshToken) {
+void GoogleOAuthTestServer::endGrants() {
+    for (const QString& refreshToken : std::as_const(m_refreshTokens))
+        revoke(refreshToken);
+}
+
+void GoogleOAuthTestServer::revoke(const QString& token) {
+    m_revoked.insert(token);
+    // Revoking a refresh token also revokes the access tokens issued from it.
+    for (auto grant = m_accessTokenGrant.begin(); grant != m_accessTokenGrant.end();)
+        if (*grant == token) {
+            m_accessTokens.remove(grant.key());
+            grant = m_accessTokenGrant.erase(grant);
+        } else {
+            ++grant;
+        }
+}
+
+HttpResponse GoogleOAuthTestServer::issueTokens(const QStringList& scopes, const QString& grant,
+                                                bool newGrant) {
     if (m_tokenAnswerBody)
         return HttpResponse::json(*m_tokenAnswerBody);
     const int serial = ++m_issued;
     const QByteArray access = "ya29.access-" + QByteArray::number(serial);
     m_accessTokens.insert(access, QDateTime::currentDateTimeUtc().addSecs(m_lifetimeSeconds));
+    if (!grant.isEmpty())
+        m_accessTokenGrant.insert(access, grant);
     QJsonObject answer{{QStringLiteral("access_token"), QString::fromLatin1(access)},
                        {QStringLiteral("expires_in"), m_lifetimeSeconds},
                        {QStringLiteral("scope"), scopes.join(QLatin1Char(' '))},
                        {QStringLiteral("token_type"), QStringLiteral("Bearer")}};
-    if (withRefreshToken) {
-        const QString refresh = QStringLiteral("1//refresh-%1").arg(serial);
-        m_refreshTokens.insert(refresh);
-        answer.insert(QStringLiteral("refresh_token"), refresh);
-    }
+    if (newGrant)
+        answer.insert(QStringLiteral("refresh_token"), grant);
     return HttpResponse::json(QJsonDocument(answer).toJson(QJsonDocument::Compact));
 }

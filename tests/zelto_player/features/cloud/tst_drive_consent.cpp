@@ -103,6 +103,52 @@ private Q_SLOTS:
         QCOMPARE(m_env.drive->itemsNamed(QStringLiteral("zelto-music")).size(), 1);
     }
 
+    // At start-up, with a grant Google has since ended, the page offers to connect again and
+    // says why, instead of an empty list; connecting opens the consent page.
+    void anEndedGrantAsksToConnectAgain() {
+        const auto drive = listing(m_env.context());
+        drive->reload();
+        QTRY_VERIFY(!drive->loading());
+        QVERIFY(!drive->failed());
+        m_env.store("expiry", QStringLiteral("2020-01-01 00:00:00.000Z"));
+        m_env.oauth->endGrants();
+
+        const auto restarted = listing(m_env.context());
+        restarted->reload();
+        QTRY_VERIFY(!restarted->loading());
+        QVERIFY(restarted->failed() && restarted->accessEnded());
+        QVERIFY(!restarted->notConfigured() && !restarted->cancelled());
+        QCOMPARE(restarted->failureText(),
+                 QStringLiteral("Google Drive access has ended (it was revoked or expired). "
+                                "Connect again to see your music."));
+        QCOMPARE(m_env.stored("refreshToken"), std::nullopt);
+        QCOMPARE(m_env.browser->opened().size(), 1);
+
+        restarted->reload();
+        QVERIFY(!restarted->accessEnded());
+        QTRY_VERIFY(!restarted->loading());
+        QVERIFY(!restarted->failed());
+        QCOMPARE(m_env.browser->opened().size(), 2);
+        QVERIFY(m_env.stored("refreshToken").has_value());
+    }
+
+    // Revoked at Google while the stored access token has not expired yet: Drive refuses the
+    // token, the renewal meets invalid_grant, and the page asks to connect again.
+    void aGrantRevokedBeforeItsTokenExpiresAsksToConnectAgain() {
+        const auto drive = listing(m_env.context());
+        drive->reload();
+        QTRY_VERIFY(!drive->loading());
+        QVERIFY(!drive->failed());
+        m_env.oauth->endGrants();
+
+        const auto restarted = listing(m_env.context());
+        restarted->reload();
+        QTRY_VERIFY(!restarted->loading());
+        QVERIFY(restarted->failed() && restarted->accessEnded());
+        QCOMPARE(m_env.oauth->tokenRequests(QStringLiteral("refresh_token")), 1);
+        QCOMPARE(m_env.stored("refreshToken"), std::nullopt);
+    }
+
     void aConsentThatRunsOutOfTimeIsAFailureNotACancel() {
         m_env.browser->setFollow(false);
         m_env.consentTimeLimit = 300ms;

@@ -1,6 +1,9 @@
 #include "drive_fixture.h"
 
+#include "platform/audio_engine/wav_fixture.h"
+#include "support/playback/player_stack.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
+#include "zelto_player/features/cloud/data/drive_durations.h"
 #include "zelto_player/features/cloud/data/drive_media_source.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
@@ -9,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 const QString downloadPrefix = QStringLiteral("https://drive.google.com/uc?export=download&id=");
@@ -146,6 +150,50 @@ private Q_SLOTS:
         QCOMPARE(listing.trackFor(1).value<ZeltoMusicMetaDataModel>().title(), QString());
         QVERIFY(!listing.trackFor(2).isValid());
         QVERIFY(!listing.trackFor(-1).isValid());
+    }
+
+    // The listing knows no length for a file uploaded without one: the bars get the engine's
+    // once it plays, so the track can be sought past its first second, and the length is
+    // kept for the file's row; a length the app wrote into appProperties is taken as is.
+    void aDriveTrackIsSoughtPastTheFirstSecondAndItsLengthKept() {
+        using namespace std::chrono_literals;
+        const QString id = addToAppFolder(QStringLiteral("tone.wav"), WavFixture::tone(3000ms));
+        const QString folder = m_env.drive->itemsNamed(QStringLiteral("zelto-music")).first().id;
+        DriveTestItem described;
+        described.name = QStringLiteral("described.wav");
+        described.mimeType = QStringLiteral("audio/wav");
+        described.parents = {folder};
+        described.appProperties = {{QStringLiteral("durationMs"), QStringLiteral("183500")}};
+        m_env.drive->insert(described);
+        QTemporaryDir dir;
+        const QString lengthsFile = dir.filePath(QStringLiteral("drive_durations.json"));
+        const auto durations = std::make_shared<DriveDurations>(lengthsFile);
+        const std::shared_ptr<GDrive> drive = gateway();
+        GDriveListing listing(drive, downloadPrefix, placeholderArt, durations);
+        listing.reload();
+        QTRY_VERIFY(!listing.loading());
+        QCOMPARE(listing.items()->index(0).data(DriveFileModel::DurationMsRole).toLongLong(), 0);
+        QCOMPARE(listing.items()->index(1).data(DriveFileModel::DurationMsRole).toLongLong(),
+                 183500);
+        QCOMPARE(listing.trackFor(1).value<ZeltoMusicMetaDataModel>().durationMs(), 183500);
+
+        PlayerStack stack;
+        stack.audio.addSource(std::make_shared<DriveMediaSource>(
+            drive, m_env.drive->baseUrl(), downloadPrefix, placeholderArt, durations));
+        stack.player.play(listing.trackFor(0));
+        QTRY_VERIFY_WITH_TIMEOUT(stack.player.isPlaying(), 10000);
+        const qint64 shownMs = stack.player.track().value<ZeltoMusicMetaDataModel>().durationMs();
+        QVERIFY2(qAbs(shownMs - 3000) < 100, qPrintable(QString::number(shownMs)));
+        stack.player.seekTo(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(stack.audio.positionMs() >= 2000, 5000);
+
+        QVERIFY(durations->find(id).has_value());
+        DriveDurations reopened(lengthsFile);
+        QCOMPARE(reopened.find(id), durations->find(id));
+        listing.reload();
+        QTRY_VERIFY(!listing.loading());
+        QCOMPARE(listing.items()->index(0).data(DriveFileModel::DurationMsRole).toLongLong(),
+                 durations->find(id)->count());
     }
 
     void aFailedListingShowsNoItems() {

@@ -145,6 +145,37 @@ private Q_SLOTS:
         expectNothingStored();
     }
 
+    // Google sends a refresh token again only with its consent screen shown: a consent with
+    // the local grant lost (a new keyring, say) must ask for that screen.
+    void aSecondConsentWithoutAStoredGrantGetsARefreshToken() {
+        QVERIFY(login());
+        for (const char* key : {"type", "data", "expiry", "refreshToken"})
+            QVERIFY(awaitTask(m_env.storage->remove(QLatin1String(key))));
+        const auto client = login();
+        QVERIFY2(client.has_value(), errorText(client).constData());
+        QCOMPARE(m_env.browser->opened().size(), 2);
+        QVERIFY(m_env.stored("refreshToken").has_value());
+    }
+
+    // A refresh refused with invalid_grant (revoked at Google, or expired after 7 days in
+    // testing mode) forgets the grant, and the next login asks for consent.
+    void anEndedGrantIsForgottenAndTheNextLoginAsksAgain() {
+        QVERIFY(login());
+        m_env.store("expiry", QStringLiteral("2020-01-01 00:00:00.000Z"));
+        m_env.oauth->endGrants();
+        const auto auth = gdriveAuth(m_env.context());
+        const auto ended = awaitTask(auth->login());
+        QVERIFY(!ended);
+        QVERIFY(auth->grantEnded());
+        QCOMPARE(ended.error().message, driveAccessEndedSentence());
+        expectNothingStored();
+
+        const auto again = gdriveAuth(m_env.context());
+        QVERIFY(awaitTask(again->login()));
+        QVERIFY(!again->grantEnded());
+        QCOMPARE(m_env.browser->opened().size(), 2);
+    }
+
     void unusableStoredGrantsFailAndStayUnchanged_data() {
         QTest::addColumn<QString>("expiry");
         QTest::addColumn<QString>("error");
@@ -152,8 +183,6 @@ private Q_SLOTS:
             << QStringLiteral("2020-01-01 00:00:00.000") << QStringLiteral("unreadable expiry");
         QTest::newRow("expiry unreadable")
             << QStringLiteral("soon") << QStringLiteral("unreadable expiry");
-        QTest::newRow("refresh refused")
-            << QStringLiteral("2020-01-01 00:00:00.000Z") << QStringLiteral("invalid_grant");
     }
 
     void unusableStoredGrantsFailAndStayUnchanged() {
@@ -161,7 +190,6 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QVERIFY(login());
         m_env.store("expiry", expiry);
-        m_env.oauth->setRefuseRefresh(true);
         const std::optional<QString> data = m_env.stored("data");
         const std::optional<QString> refreshToken = m_env.stored("refreshToken");
 

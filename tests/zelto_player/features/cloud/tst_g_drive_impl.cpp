@@ -1,13 +1,24 @@
 #include "drive_fixture.h"
 
+#include "support/google/drive_query.h"
+
 #include "platform/google_oauth/authenticated_http_client.h"
 #include "zelto_player/core/config/app_config.h"
+#include "zelto_player/features/cloud/data/drive_answer.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
+
+#include <QCryptographicHash>
 
 #include <QElapsedTimer>
 
 namespace {
 const QString folderType = QStringLiteral("application/vnd.google-apps.folder");
+
+// A listing of the folder's items rather than the lookup of the folder.
+bool isListing(const HttpRequest& request) {
+    return request.query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded)
+        .contains(QLatin1String(" in parents"));
+}
 } // namespace
 
 class TestGDriveImpl : public QObject {
@@ -48,33 +59,127 @@ private Q_SLOTS:
                  QStringLiteral("files(id, name)"));
     }
 
-    void everyItemOfTheFolderIsListedWithTheDefaultFields() {
+    // Every page is followed; the bin, sub-folders, other kinds of file and what the user
+    // added on the website stay out.
+    void theListingHoldsEveryAudioFileOfTheFolderOverPages() {
         const QString folder = appFolder();
+        QStringList expected;
+        for (int i = 0; i < 3; ++i)
+            expected << m_env.drive->addItem(QStringLiteral("track %1.mp3").arg(i),
+                                             QStringLiteral("audio/mpeg"), folder,
+                                             QByteArray(100 + i, 'a'));
+        m_env.drive->trash(m_env.drive->addItem(QStringLiteral("binned.mp3"),
+                                                QStringLiteral("audio/mpeg"), folder));
         m_env.drive->addItem(QStringLiteral("notes.txt"), QStringLiteral("text/plain"), folder);
-        const QString song =
-            m_env.drive->addItem(QStringLiteral("song.mp3"), QStringLiteral("audio/mpeg"), folder);
+        const QString sub = m_env.drive->addItem(QStringLiteral("audio sub"), folderType, folder);
+        m_env.drive->addItem(QStringLiteral("nested.mp3"), QStringLiteral("audio/mpeg"), sub);
         m_env.drive->addItem(QStringLiteral("elsewhere.mp3"), QStringLiteral("audio/mpeg"));
+        m_env.drive->addWebItem(QStringLiteral("from the web.mp3"), QStringLiteral("audio/mpeg"),
+                                folder);
+        DriveTestItem described;
+        described.name = QStringLiteral("described.flac");
+        described.mimeType = QStringLiteral("audio/flac");
+        described.parents = {folder};
+        described.content = QByteArray("fLaC");
+        described.thumbnailLink = QStringLiteral("https://lh3.example/thumb");
+        described.appProperties = {{QStringLiteral("durationMs"), QStringLiteral("183500")}};
+        described.modifiedTime = QDateTime(QDate(2025, 3, 1), QTime(10, 20, 30, 400), Qt::UTC);
+        expected << m_env.drive->insert(described);
+        m_env.drive->setMaxPageSize(2);
+
         const auto files = listing();
         QVERIFY2(files.has_value(), errorText(files).constData());
-        QCOMPARE(files->size(), 2);
-        QCOMPARE(files->at(0).name, std::optional(QStringLiteral("notes.txt")));
-        QCOMPARE(files->at(1), (DriveFile{song, QStringLiteral("song.mp3"),
-                                          QStringLiteral("audio/mpeg"), std::nullopt}));
-        const HttpRequest list = m_env.drive->http().requestsTo("/drive/v3/files").last();
-        QVERIFY(!list.query.hasQueryItem(QStringLiteral("fields")));
+        QStringList ids;
+        for (const DriveFile& file : *files)
+            ids << file.id;
+        QCOMPARE(ids, expected);
+        QCOMPARE(files->first().size, std::optional<qint64>(100));
+        QCOMPARE(
+            files->first().md5Checksum,
+            std::optional(QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray(100, 'a'), QCryptographicHash::Md5).toHex())));
+        const DriveFile& last = files->last();
+        QCOMPARE(last.thumbnailLink, std::optional(described.thumbnailLink));
+        QCOMPARE(last.modifiedTime, described.modifiedTime);
+        QCOMPARE(durationFromAppProperties(last), std::optional(std::chrono::milliseconds(183500)));
+        QCOMPARE(durationFromAppProperties(files->first()), std::nullopt);
+
+        const auto pages = m_env.drive->http().requestsTo("/drive/v3/files");
+        QCOMPARE(pages.size(), 1 + 2); // the folder lookup, then two pages
+        QVERIFY(!pages[1].query.hasQueryItem(QStringLiteral("pageToken")));
+        QVERIFY(pages[2].query.hasQueryItem(QStringLiteral("pageToken")));
+        QCOMPARE(pages[2].query.queryItemValue(QStringLiteral("pageSize")), QStringLiteral("1000"));
     }
 
-    void onlyTheFirstPageIsListed() {
-        const QString folder = appFolder();
-        for (int i = 0; i < 5; ++i)
-            m_env.drive->addItem(QStringLiteral("track%1.mp3").arg(i), QStringLiteral("audio/mpeg"),
-                                 folder);
-        m_env.drive->setPageSize(2);
-        const auto files = listing();
-        QVERIFY2(files.has_value(), errorText(files).constData());
-        QCOMPARE(files->size(), 2);
-        for (const HttpRequest& request : m_env.drive->http().requests())
-            QVERIFY(!request.query.hasQueryItem(QStringLiteral("pageToken")));
+    // Under drive.file the app sees only its own folder; one in the bin is not reused, and
+    // two listings at once create one folder between them.
+    void aFolderInTheBinOrMadeOnTheWebIsNotReusedAndOneIsCreatedOnce() {
+        const QString binned = appFolder();
+        m_env.drive->addItem(QStringLiteral("old.mp3"), QStringLiteral("audio/mpeg"), binned);
+        m_env.drive->trash(binned);
+        m_env.drive->addWebItem(QStringLiteral("zelto-music"), folderType);
+        QVERIFY(listing()); // consent first, so both listings below find the grant
+        m_env.drive->item(m_env.drive->itemsNamed(QStringLiteral("zelto-music")).last().id)
+            ->trashed = true;
+        const qsizetype before = m_env.drive->itemsNamed(QStringLiteral("zelto-music")).size();
+
+        GDriveImpl drive = gateway();
+        auto first = drive.retrieveAllAudioFiles();
+        auto second = drive.retrieveAllAudioFiles();
+        const auto a = awaitTask(std::move(first));
+        const auto b = awaitTask(std::move(second));
+        QVERIFY2(a && b, errorText(a.has_value() ? b : a).constData());
+        QVERIFY(a->isEmpty() && b->isEmpty());
+        const auto folders = m_env.drive->itemsNamed(QStringLiteral("zelto-music"));
+        QCOMPARE(folders.size(), before + 1);
+        QVERIFY(!folders.last().trashed && folders.last().madeByApp);
+        const auto requests = m_env.drive->http().requestsTo("/drive/v3/files");
+        QCOMPARE(std::count_if(requests.begin(), requests.end(),
+                               [](const HttpRequest& r) { return r.method == "POST"; }),
+                 2); // the one of the first listing, and this one
+        // The session keeps the id: a third listing does not look again.
+        const qsizetype sent = m_env.drive->http().requests().size();
+        const auto third = awaitTask(drive.retrieveAllAudioFiles());
+        QVERIFY2(third.has_value(), errorText(third).constData());
+        QCOMPARE(m_env.drive->http().requests().size(), sent + 1);
+    }
+
+    // The server's reading of the query language, where the client's listing depends on it:
+    // the client's own queries, its escapes, and the refusals Drive gives.
+    void theServerReadsTheQueryLanguage_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("matches"); // 1 yes, 0 no, -1 refused with 400
+        QTest::newRow("the listing")
+            << QStringLiteral(
+                   "'folder-1' in parents and trashed = false and mimeType contains 'audio/'")
+            << 1;
+        QTest::newRow("the folder lookup")
+            << QStringLiteral("mimeType = 'application/vnd.google-apps.folder' and name = "
+                              "'zelto-music' and trashed = false")
+            << 0;
+        QTest::newRow("escaped quote") << QStringLiteral(R"(name = 'it\'s \\\\ mine.mp3')") << 1;
+        QTest::newRow("name contains is a word prefix")
+            << QStringLiteral("name contains 'ine'") << 0;
+        QTest::newRow("not, or, parentheses")
+            << QStringLiteral("not trashed = true and (name = 'x' or name contains 'mine')") << 1;
+        QTest::newRow("unterminated") << QStringLiteral("name = 'it") << -1;
+        QTest::newRow("unknown escape") << QStringLiteral(R"(name = 'a\nb')") << -1;
+        QTest::newRow("unknown field") << QStringLiteral("starred = true") << -1;
+        QTest::newRow("trashed against text") << QStringLiteral("trashed = 'false'") << -1;
+        QTest::newRow("dangling and") << QStringLiteral("trashed = false and") << -1;
+    }
+
+    void theServerReadsTheQueryLanguage() {
+        QFETCH(QString, query);
+        QFETCH(int, matches);
+        DriveTestItem item;
+        item.name = QStringLiteral("it's \\\\ mine.mp3");
+        item.mimeType = QStringLiteral("audio/mpeg");
+        item.parents = {QStringLiteral("folder-1")};
+        const std::optional<DriveQuery> parsed = DriveQuery::parse(query);
+        QCOMPARE(parsed.has_value(), matches >= 0);
+        if (parsed)
+            QCOMPARE(parsed->matches(item), matches == 1);
     }
 
     void aFailedFolderLookupIsNotPassedOffAsAnEmptyFolder_data() {
@@ -102,8 +207,7 @@ private Q_SLOTS:
                  errorText(files).constData());
         // Nothing was created, and the listing was not asked with a made-up folder.
         for (const HttpRequest& request : m_env.drive->http().requests())
-            QVERIFY(request.method == "GET" &&
-                    request.query.hasQueryItem(QStringLiteral("fields")));
+            QVERIFY(request.method == "GET" && !isListing(request));
     }
 
     void failedListingsReachTheCaller_data() {
@@ -126,9 +230,9 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(QString, error);
-        // The folder lookup (the request with "fields") succeeds; the listing gets the body.
+        // The folder lookup succeeds; the listing gets the body.
         m_env.drive->http().route("GET", "/drive/v3/files", [=](const HttpRequest& request) {
-            return request.query.hasQueryItem(QStringLiteral("fields"))
+            return !isListing(request)
                        ? HttpResponse::json(R"({"files":[{"id":"f1","name":"zelto-music"}]})")
                        : HttpResponse::json(body, status);
         });

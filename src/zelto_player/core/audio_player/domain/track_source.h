@@ -7,12 +7,16 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 // What the engine opens for a track, and the record to announce once it plays.
 struct ResolvedTrack {
     MediaRequest media;
     ZeltoMusicMetaDataModel announced;
     // The source does not know the length: the player announces the engine's once it opened.
     bool lengthFromEngine = false;
+    // Told the engine's length, when the source asked for it, so the source can keep it.
+    std::function<void(ZeltoMusicMetaDataModel::Duration)> onEngineLength;
 };
 
 // One source of tracks (local files, YouTube, Drive...): turns a track of that source into

@@ -17,6 +17,18 @@ const QStringList driveScopes{QStringLiteral("https://www.googleapis.com/auth/dr
 } // namespace
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsoleImpl::login() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+GDriveAuthConsoleImpl::loginRenewingToken() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(true);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+GDriveAuthConsoleImpl::signIn(bool renewToken) {
     // Without a client identity Google refuses every consent and refresh: say so at once
     // instead of opening a browser that can only show an error.
     if (const std::optional<QString> problem = driveSetupProblem(context()))
@@ -35,13 +47,15 @@ QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsole
             {stored->type.value_or(QString()), stored->data.value_or(QString()), *expiry},
             stored->refreshToken,
             driveScopes};
-        if (credentials.accessToken.hasExpiredAt(QDateTime::currentDateTimeUtc()) ||
+        if (renewToken || credentials.accessToken.hasExpiredAt(QDateTime::currentDateTimeUtc()) ||
             credentials.accessToken.data.isEmpty()) {
             // The renewed token is not stored: the next sign-in renews again.
             TokenEndpoint tokens(context().client, newGoogleHttpClient());
-            Outcome<AccessCredentials> renewed = co_await tokens.refresh(credentials);
+            auto renewed = co_await tokens.refresh(credentials);
+            if (!renewed && renewed.error().grantEnded())
+                co_return co_await forgetEndedGrant(storage);
             if (!renewed)
-                co_return std::unexpected(renewed.error());
+                co_return std::unexpected(renewed.error().error);
             credentials = std::move(*renewed);
         }
         co_return std::make_shared<AuthenticatedHttpClient>(newGoogleHttpClient(),
@@ -63,6 +77,22 @@ QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveAuthConsole
     if (!saved)
         co_return std::unexpected(saved.error());
     co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>>
+GDriveAuthConsoleImpl::forgetEndedGrant(GDriveSecureStorage& storage) {
+    setGrantEnded();
+    // A grant Google ended never works again; keeping it would fail every sign-in the same way.
+    const Outcome<void> removed = co_await storage.removeCredentials();
+    if (!removed)
+        qCWarning(lcDrive) << "The ended Drive grant could not be forgotten:"
+                           << removed.error().message;
+    co_return platformError(driveAccessEndedSentence());
+}
+
+QString driveAccessEndedSentence() {
+    return QStringLiteral("Google Drive access has ended (it was revoked or expired). Connect "
+                          "again to see your music.");
 }
 
 void GDriveAuthConsoleImpl::_prompt(const QUrl& address) const {

@@ -35,11 +35,32 @@ Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer) {
         const QJsonValue id = record.value(u"id");
         if (!entry.isObject() || !(id.isString() || id.isUndefined()))
             return unreadable();
-        files.append({id.toString(), optionalText(record, u"name"),
-                      record.value(u"mimeType").toString(),
-                      optionalText(record, u"thumbnailLink")});
+        DriveFile file{id.toString(), optionalText(record, u"name"),
+                       record.value(u"mimeType").toString(),
+                       optionalText(record, u"thumbnailLink")};
+        // Drive sends int64 values as text.
+        bool isNumber = false;
+        const qint64 size = record.value(u"size").toString().toLongLong(&isNumber);
+        if (isNumber && size >= 0)
+            file.size = size;
+        file.md5Checksum = optionalText(record, u"md5Checksum");
+        file.modifiedTime =
+            QDateTime::fromString(record.value(u"modifiedTime").toString(), Qt::ISODateWithMs);
+        const QJsonObject properties = record.value(u"appProperties").toObject();
+        for (auto property = properties.constBegin(); property != properties.constEnd(); ++property)
+            if (property->isString())
+                file.appProperties.insert(property.key(), property->toString());
+        files.append(std::move(file));
     }
     return files;
+}
+
+std::optional<std::chrono::milliseconds> durationFromAppProperties(const DriveFile& file) {
+    bool isNumber = false;
+    const qint64 ms = file.appProperties.value(QStringLiteral("durationMs")).toLongLong(&isNumber);
+    if (!isNumber || ms <= 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(ms);
 }
 
 QString driveQueryLiteral(const QString& text) {

@@ -5,11 +5,16 @@
 
 #include <QJsonObject>
 
+#include <chrono>
+#include <optional>
+
 struct HttpReply;
 
 // The JSON object of a successful Drive answer, or a clear error for any other answer.
 [[nodiscard]] Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply);
 // The "files" of a files.list answer; an error when the answer is not of that shape.
 [[nodiscard]] Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
+// The length the app wrote under the file's appProperties "durationMs" when it uploaded it.
+std::optional<std::chrono::milliseconds> durationFromAppProperties(const DriveFile& file);
 // A text literal of the Drive query language.
 QString driveQueryLiteral(const QString& text);

@@ -1,5 +1,7 @@
 #include "drive_media_source.h"
 
+#include "drive_durations.h"
+
 #include "platform/google_oauth/authenticated_http_client.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
@@ -7,11 +9,13 @@
 #include <QUrlQuery>
 
 DriveMediaSource::DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase,
-                                   QString driveDownloadPrefix, QString defaultAlbumArtUrl)
+                                   QString driveDownloadPrefix, QString defaultAlbumArtUrl,
+                                   std::shared_ptr<DriveDurations> durations)
     : m_drive(std::move(drive))
     , m_driveBase(std::move(driveBase))
     , m_driveDownloadPrefix(std::move(driveDownloadPrefix))
-    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl)) {}
+    , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
+    , m_durations(std::move(durations)) {}
 
 QCoro::Task<Outcome<ResolvedTrack>> DriveMediaSource::resolve(ZeltoMusicMetaDataModel track) {
     Outcome<MediaRequest> media = co_await mediaRequestFor(track.playableUrl());
@@ -20,7 +24,14 @@ QCoro::Task<Outcome<ResolvedTrack>> DriveMediaSource::resolve(ZeltoMusicMetaData
     ZeltoMusicMetaDataModel announced(track.title(), QStringLiteral("unknown"), 0,
                                       QStringLiteral(".mp3"), track.source(), {},
                                       track.playableUrl(), m_defaultAlbumArtUrl, 0);
-    co_return ResolvedTrack{std::move(*media), std::move(announced), true};
+    ResolvedTrack resolved{std::move(*media), std::move(announced), true, {}};
+    // The engine's length is kept for the file's row and its next play.
+    if (m_durations)
+        resolved.onEngineLength = [durations = m_durations,
+                                   id = *fileIdOf(track.playableUrl())](auto length) {
+            durations->keep(id, std::chrono::duration_cast<std::chrono::milliseconds>(length));
+        };
+    co_return resolved;
 }
 
 QCoro::Task<Outcome<MediaRequest>> DriveMediaSource::mediaRequestFor(QString playableUrl) {

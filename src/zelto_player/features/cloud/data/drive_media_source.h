@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class DriveDurations;
 class GDrive;
 
 // Plays a Drive track through the Drive API's media download of its file, signed in with
@@ -15,9 +16,10 @@ class GDrive;
 class DriveMediaSource final : public TrackSource {
 public:
     // driveBase: the Google APIs root; driveDownloadPrefix: the address a track's id follows;
-    // defaultAlbumArtUrl: the cover of every Drive track.
+    // defaultAlbumArtUrl: the cover of every Drive track; durations: where the lengths the
+    // engine finds are kept (none: not kept).
     DriveMediaSource(std::shared_ptr<GDrive> drive, QUrl driveBase, QString driveDownloadPrefix,
-                     QString defaultAlbumArtUrl);
+                     QString defaultAlbumArtUrl, std::shared_ptr<DriveDurations> durations = {});
 
     ZeltoMusicSource source() const override { return ZeltoMusicSource::gDrive; }
     // Announced as the file's title with the placeholder cover and the length the engine finds.
@@ -31,4 +33,5 @@ private:
     QUrl m_driveBase;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;
+    std::shared_ptr<DriveDurations> m_durations;
 };

@@ -14,11 +14,17 @@
 namespace {
 const QString folderName = QStringLiteral("zelto-music");
 const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folder");
+// Drive's largest page; fewer requests for a big folder.
+const QString pageSize = QStringLiteral("1000");
+const QString listingFields = QStringLiteral(
+    "nextPageToken, files(id, name, size, mimeType, thumbnailLink, md5Checksum, appProperties, "
+    "modifiedTime)");
 } // namespace
 
 GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
     : m_driveBase(std::move(driveBase))
-    , m_authContext(std::move(authContext)) {
+    , m_authContext(std::move(authContext))
+    , m_folderId(std::make_unique<DriveFolderId>()) {
     if (!m_authContext.cancellation) {
         m_ownCancellation = std::make_unique<ConsentCancellation>();
         m_authContext.cancellation = m_ownCancellation.get();
@@ -26,38 +32,88 @@ GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
 }
 
 QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::authenticateClient() {
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
+    co_return client;
+}
+
+QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> GDriveImpl::signIn(bool renewToken) {
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
-    co_return co_await auth->login();
+    // Two awaits, not one on a conditional: GCC 12 destroys both arms' temporaries.
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client;
+    if (renewToken)
+        client = co_await auth->loginRenewingToken();
+    else
+        client = co_await auth->login();
+    m_accessEnded = auth->grantEnded();
+    // The next grant may be another account's, with a folder of its own.
+    if (m_accessEnded)
+        m_folderId->forget();
+    co_return client;
 }
 
 QCoro::Task<Outcome<std::optional<QString>>> GDriveImpl::getFolderId() {
     Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await authenticateClient();
     if (!client)
         co_return std::unexpected(client.error());
-    co_return co_await findOrCreateFolder(*client);
+    // Named, not a temporary: GCC 12 destroys a converted temporary argument of a coroutine
+    // twice.
+    const DriveFolderId::Lookup lookup = [this, signedIn = *client] {
+        return findOrCreateFolder(signedIn);
+    };
+    const std::optional<QString> id = co_await m_folderId->get(lookup);
+    co_return id;
 }
 
 QCoro::Task<Outcome<QList<DriveFile>>> GDriveImpl::retrieveAllAudioFiles() {
-    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await authenticateClient();
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
     if (!client)
         co_return std::unexpected(client.error());
-    const Outcome<std::optional<QString>> folderId = co_await getFolderId();
-    if (!folderId)
-        co_return std::unexpected(folderId.error());
+    Outcome<QList<DriveFile>> files = co_await listAudioFiles(*client);
+    if (files || !(*client)->tokenRefused())
+        co_return files;
+    // Drive refused a token that had not expired: Google ended it early, as it does when the
+    // user revokes access. A renewal tells whether the grant itself is gone.
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> renewed = co_await signIn(true);
+    if (!renewed)
+        co_return std::unexpected(renewed.error());
+    Outcome<QList<DriveFile>> again = co_await listAudioFiles(*renewed);
+    co_return again;
+}
+
+QCoro::Task<Outcome<QList<DriveFile>>>
+GDriveImpl::listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client) {
+    const DriveFolderId::Lookup lookup = [this, client] { return findOrCreateFolder(client); };
+    const std::optional<QString> folderId = co_await m_folderId->get(lookup);
     // Listing "'null' in parents" would pass a failed lookup off as an empty folder.
-    if (!*folderId)
+    if (!folderId)
         co_return platformError(
             QStringLiteral("The zelto-music folder could not be found or created in Google "
                            "Drive."));
-    // Only the first page, with the default fields of each file.
-    const Outcome<QJsonObject> answer = co_await listFiles(
-        *client, driveQueryLiteral(**folderId) + QStringLiteral(" in parents"), QString());
-    if (!answer)
-        co_return std::unexpected(answer.error());
-    co_return driveFilesOf(*answer);
+    const QString query = driveQueryLiteral(*folderId) +
+                          QStringLiteral(" in parents and trashed = false and mimeType contains ") +
+                          driveQueryLiteral(QStringLiteral("audio/"));
+    QList<DriveFile> files;
+    QString pageToken;
+    do {
+        const Outcome<HttpReply> reply =
+            co_await listFiles(client, query, listingFields, pageToken);
+        if (reply && reply->status == 404)
+            m_folderId->forget(); // the folder is gone: the next listing looks for it again
+        const Outcome<QJsonObject> page =
+            reply ? driveAnswerObject(*reply) : std::unexpected(reply.error());
+        if (!page)
+            co_return std::unexpected(page.error());
+        const Outcome<QList<DriveFile>> pageFiles = driveFilesOf(*page);
+        if (!pageFiles)
+            co_return std::unexpected(pageFiles.error());
+        files.append(*pageFiles);
+        pageToken = page->value(u"nextPageToken").toString();
+    } while (!pageToken.isEmpty());
+    co_return files;
 }
 
 QCoro::Task<Outcome<void>> GDriveImpl::revokeAccess() {
+    m_folderId->forget();
     const std::unique_ptr<GDriveAuth> auth = gdriveAuth(m_authContext);
     co_return co_await auth->logOut();
 }
@@ -72,11 +128,15 @@ ConsentCancellation* GDriveImpl::consentCancellation() const {
 
 QCoro::Task<std::optional<QString>>
 GDriveImpl::findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client) {
-    const Outcome<QJsonObject> found =
+    // A folder of that name in the bin is not the app's folder any more.
+    const Outcome<HttpReply> reply =
         co_await listFiles(client,
                            QStringLiteral("mimeType = ") + driveQueryLiteral(folderMimeType) +
-                               QStringLiteral(" and name = ") + driveQueryLiteral(folderName),
-                           QStringLiteral("files(id, name)"));
+                               QStringLiteral(" and name = ") + driveQueryLiteral(folderName) +
+                               QStringLiteral(" and trashed = false"),
+                           QStringLiteral("files(id, name)"), QString());
+    const Outcome<QJsonObject> found =
+        reply ? driveAnswerObject(*reply) : std::unexpected(reply.error());
     if (!found) {
         qCWarning(lcDrive) << "Looking for the Drive folder failed:" << found.error().message;
         co_return std::nullopt;
@@ -99,22 +159,23 @@ GDriveImpl::findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client) 
     co_return createdId;
 }
 
-QCoro::Task<Outcome<QJsonObject>>
+QCoro::Task<Outcome<HttpReply>>
 GDriveImpl::listFiles(std::shared_ptr<AuthenticatedHttpClient> client, QString query,
-                      QString fields) {
+                      QString fields, QString pageToken) {
     QUrlQuery parameters;
-    parameters.addQueryItem(QStringLiteral("q"),
-                            QString::fromLatin1(QUrl::toPercentEncoding(query)));
-    if (!fields.isEmpty())
-        parameters.addQueryItem(QStringLiteral("fields"),
-                                QString::fromLatin1(QUrl::toPercentEncoding(fields)));
+    const auto add = [&parameters](const QString& key, const QString& value) {
+        parameters.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    };
+    add(QStringLiteral("q"), query);
+    add(QStringLiteral("fields"), fields);
+    add(QStringLiteral("pageSize"), pageSize);
+    if (!pageToken.isEmpty())
+        add(QStringLiteral("pageToken"), pageToken);
     QUrl url = filesUrl();
     url.setQuery(parameters);
-    const Outcome<HttpReply> reply =
-        co_await client->send(QByteArrayLiteral("GET"), QNetworkRequest(url));
-    if (!reply)
-        co_return std::unexpected(reply.error());
-    co_return driveAnswerObject(*reply);
+    const QNetworkRequest request(url);
+    Outcome<HttpReply> reply = co_await client->send(QByteArrayLiteral("GET"), request);
+    co_return reply;
 }
 
 QCoro::Task<Outcome<QJsonObject>>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drive_folder_id.h"
+
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
@@ -8,7 +10,11 @@
 
 #include <memory>
 
-// The Drive v3 gateway. It keeps nothing between calls: every operation signs in anew.
+struct HttpReply;
+
+// The Drive v3 gateway. Every operation signs in anew (a listing once, with the token renewed
+// and the listing tried again if Drive refuses the stored token); only the folder's id is kept
+// for the session (until access is revoked or ends).
 class GDriveImpl final : public GDrive {
 public:
     // driveBase: the Google APIs root, e.g. "https://www.googleapis.com/". Without a
@@ -20,11 +26,15 @@ public:
     QCoro::Task<Outcome<QList<DriveFile>>> retrieveAllAudioFiles() override;
     QCoro::Task<Outcome<void>> revokeAccess() override;
     std::optional<QString> setupProblem() const override;
+    bool accessEnded() const override { return m_accessEnded; }
     ConsentCancellation* consentCancellation() const override;
 
 private:
-    QCoro::Task<Outcome<QJsonObject>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
-                                                QString query, QString fields);
+    QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> signIn(bool renewToken);
+    QCoro::Task<Outcome<QList<DriveFile>>>
+    listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client);
+    QCoro::Task<Outcome<HttpReply>> listFiles(std::shared_ptr<AuthenticatedHttpClient> client,
+                                              QString query, QString fields, QString pageToken);
     QCoro::Task<Outcome<QJsonObject>> createFolder(std::shared_ptr<AuthenticatedHttpClient> client);
     QCoro::Task<std::optional<QString>>
     findOrCreateFolder(std::shared_ptr<AuthenticatedHttpClient> client);
@@ -33,4 +43,6 @@ private:
     QUrl m_driveBase;
     GDriveAuthContext m_authContext;
     std::unique_ptr<ConsentCancellation> m_ownCancellation;
+    std::unique_ptr<DriveFolderId> m_folderId;
+    bool m_accessEnded = false;
 };

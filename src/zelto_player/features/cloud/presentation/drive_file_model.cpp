@@ -18,6 +18,8 @@ QVariant DriveFileModel::data(const QModelIndex& index, int role) const {
         return file.mimeType;
     case ThumbnailLinkRole:
         return file.thumbnailLink.value_or(QString());
+    case DurationMsRole:
+        return m_lengthsMs.value(index.row());
     default:
         return {};
     }
@@ -27,13 +29,15 @@ QHash<int, QByteArray> DriveFileModel::roleNames() const {
     return {{IdRole, "id"},
             {NameRole, "name"},
             {MimeTypeRole, "mimeType"},
-            {ThumbnailLinkRole, "thumbnailLink"}};
+            {ThumbnailLinkRole, "thumbnailLink"},
+            {DurationMsRole, "durationMs"}};
 }
 
-void DriveFileModel::setFiles(QList<DriveFile> files) {
+void DriveFileModel::setFiles(QList<DriveFile> files, QList<qint64> lengthsMs) {
     if (files.isEmpty() && m_files.isEmpty())
         return;
     beginResetModel();
     m_files = std::move(files);
+    m_lengthsMs = std::move(lengthsMs);
     endResetModel();
 }

@@ -4,13 +4,19 @@
 
 #include <QAbstractListModel>
 
-// The files of a Drive listing as rows: "id", "name", "mimeType" and "thumbnailLink" (a name
-// or thumbnail Drive left out reads as empty text).
+// The files of a Drive listing as rows: "id", "name", "mimeType", "thumbnailLink" (a name
+// or thumbnail Drive left out reads as empty text) and "durationMs" (0 while unknown).
 class DriveFileModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    enum Role { IdRole = Qt::UserRole + 1, NameRole, MimeTypeRole, ThumbnailLinkRole };
+    enum Role {
+        IdRole = Qt::UserRole + 1,
+        NameRole,
+        MimeTypeRole,
+        ThumbnailLinkRole,
+        DurationMsRole
+    };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
@@ -20,9 +26,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<DriveFile>& files() const { return m_files; }
-    // Replaces every row.
-    void setFiles(QList<DriveFile> files);
+    // Replaces every row; lengthsMs: each file's length, when known.
+    void setFiles(QList<DriveFile> files, QList<qint64> lengthsMs = {});
 
 private:
     QList<DriveFile> m_files;
+    QList<qint64> m_lengthsMs;
 };

@@ -1,5 +1,8 @@
 #include "g_drive_listing.h"
 
+#include "zelto_player/features/cloud/data/drive_answer.h"
+#include "zelto_player/features/cloud/data/drive_durations.h"
+
 #include "common/logging.h"
 #include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
@@ -7,9 +10,11 @@
 #include <chrono>
 
 GDriveListing::GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
-                             QString defaultAlbumArtUrl, QObject* parent)
+                             QString defaultAlbumArtUrl, std::shared_ptr<DriveDurations> durations,
+                             QObject* parent)
     : QObject(parent)
     , m_drive(std::move(drive))
+    , m_durations(std::move(durations))
     , m_consent(m_drive->consentCancellation())
     , m_driveDownloadPrefix(std::move(driveDownloadPrefix))
     , m_defaultAlbumArtUrl(std::move(defaultAlbumArtUrl))
@@ -43,17 +48,24 @@ QVariant GDriveListing::trackFor(int index) const {
     if (index < 0 || index >= files.size())
         return {};
     const DriveFile& file = files.at(index);
-    // The duration is a placeholder until the engine knows the file's length.
+    // Without a known length, a placeholder until the engine reports the file's.
     return QVariant::fromValue(ZeltoMusicMetaDataModel(
         file.name.value_or(QString()), QStringLiteral("unknown"), 0, QStringLiteral(".mp3"),
-        ZeltoMusicSource::gDrive, std::chrono::seconds(1),
+        ZeltoMusicSource::gDrive, lengthOf(file).value_or(std::chrono::seconds(1)),
         m_driveDownloadPrefix + (file.id.isEmpty() ? QStringLiteral("null") : file.id),
         m_defaultAlbumArtUrl, 0));
+}
+
+std::optional<std::chrono::milliseconds> GDriveListing::lengthOf(const DriveFile& file) const {
+    if (const auto written = durationFromAppProperties(file))
+        return written;
+    return m_durations ? m_durations->find(file.id) : std::nullopt;
 }
 
 void GDriveListing::load(quint64 request) {
     m_status = Status::loading;
     m_notConfigured = false;
+    m_accessEnded = false;
     m_failureText.clear();
     m_items->setFiles({});
     Q_EMIT changed();
@@ -68,13 +80,17 @@ void GDriveListing::load(quint64 request) {
 void GDriveListing::show(quint64 request, Outcome<QList<DriveFile>> listing) {
     if (listing) {
         m_status = Status::loaded;
-        m_items->setFiles(std::move(*listing));
+        QList<qint64> lengthsMs;
+        for (const DriveFile& file : *listing)
+            lengthsMs.append(lengthOf(file).value_or(std::chrono::milliseconds(0)).count());
+        m_items->setFiles(std::move(*listing), std::move(lengthsMs));
     } else if (request == m_cancelledRequest) {
         m_status = Status::cancelled;
     } else {
         qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
         m_status = Status::failed;
         m_notConfigured = m_drive->setupProblem().has_value();
+        m_accessEnded = m_drive->accessEnded();
         m_failureText = listing.error().message;
     }
     Q_EMIT changed();

@@ -12,13 +12,18 @@
 
 // The cloud screen's view of the app's Drive folder: the latest listing and the track
 // record of a tapped item, whether a sign-in waits for the browser, and why a listing failed.
+class DriveDurations;
+
 class GDriveListing : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     // The latest listing failed (not set up included); a cancelled sign-in is no failure.
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(bool notConfigured READ notConfigured NOTIFY changed)
-    // The gateway's sentence for the latest failure; the one to show when not configured.
+    // Google ended the stored grant (revoked, or expired): the user connects Drive again.
+    Q_PROPERTY(bool accessEnded READ accessEnded NOTIFY changed)
+    // The gateway's sentence for the latest failure; the one to show when not configured or
+    // when access ended.
     Q_PROPERTY(QString failureText READ failureText NOTIFY changed)
     // The user cancelled the Google sign-in that the latest listing waited for.
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
@@ -28,12 +33,15 @@ class GDriveListing : public QObject {
     Q_PROPERTY(QAbstractItemModel* items READ items CONSTANT)
 
 public:
+    // durations: the lengths the engine found for files that carry none (none: unknown).
     GDriveListing(std::shared_ptr<GDrive> drive, QString driveDownloadPrefix,
-                  QString defaultAlbumArtUrl, QObject* parent = nullptr);
+                  QString defaultAlbumArtUrl, std::shared_ptr<DriveDurations> durations = {},
+                  QObject* parent = nullptr);
 
     bool loading() const { return m_status == Status::loading; }
     bool failed() const { return m_status == Status::failed; }
     bool notConfigured() const { return m_notConfigured; }
+    bool accessEnded() const { return m_accessEnded; }
     QString failureText() const { return m_failureText; }
     bool cancelled() const { return m_status == Status::cancelled; }
     bool waitingForBrowser() const;
@@ -52,10 +60,13 @@ Q_SIGNALS:
 private:
     enum class Status { idle, loading, loaded, failed, cancelled };
 
+    // From the file's appProperties, else as the engine found it on an earlier play.
+    std::optional<std::chrono::milliseconds> lengthOf(const DriveFile& file) const;
     void load(quint64 request);
     void show(quint64 request, Outcome<QList<DriveFile>> listing);
 
     std::shared_ptr<GDrive> m_drive;
+    std::shared_ptr<DriveDurations> m_durations;
     QPointer<ConsentCancellation> m_consent;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;
@@ -64,5 +75,6 @@ private:
     quint64 m_cancelledRequest = 0;
     Status m_status = Status::idle;
     bool m_notConfigured = false;
+    bool m_accessEnded = false;
     QString m_failureText;
 };

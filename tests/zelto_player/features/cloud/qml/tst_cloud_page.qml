@@ -24,7 +24,7 @@ Item {
         }
 
         function init() {
-            Object.assign(drive, {loading: false, failed: false, notConfigured: false,
+            Object.assign(drive, {loading: false, failed: false, notConfigured: false, accessEnded: false,
                                   failureText: "", cancelled: false, waitingForBrowser: false,
                                   reloads: 0, cancels: 0})
             const component = Qt.createComponent(cloudPageUrl)
@@ -57,24 +57,64 @@ Item {
             compare(drive.reloads, 2)
         }
 
+        ListModel {
+            id: listed
+            ListElement { name: "song.mp3"; thumbnailLink: ""; durationMs: 183500 }
+            ListElement { name: "new.mp3"; thumbnailLink: ""; durationMs: 0 }
+        }
+
+        // Each row shows its file's length from the listing, and none while it is unknown.
+        function test_rowsShowTheListedLength() {
+            drive.items = listed
+            let rows = []
+            tryVerify(() => (rows = findAllRows(page)).length === 2)
+            const byName = {}
+            for (const row of rows)
+                byName[row.title] = row.durationMs
+            compare(byName["song.mp3"], 183500)
+            compare(byName["new.mp3"], 0)
+            drive.items = []
+        }
+
+        function findAllRows(item) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName === "driveRow")
+                    found.push(child)
+                found = found.concat(findAllRows(child))
+            }
+            return found
+        }
+
         function test_failureTexts_data() {
             return [
+                {tag: "access ended", notConfigured: false, accessEnded: true,
+                 failureText: "Google Drive access has ended (it was revoked or expired). Connect again to see your music.",
+                 shownText: "Google Drive access has ended (it was revoked or expired). Connect again to see your music.",
+                 button: "connect google drive"},
                 {tag: "not set up", notConfigured: true,
                  failureText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf",
-                 shownText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf"},
+                 shownText: "google drive is not set up: add clientId and clientSecret under [google] in /home/someone/.config/zeltomusic/zeltomusic.conf",
+                 button: "retry"},
                 {tag: "any other failure", notConfigured: false,
                  failureText: "Google Drive refused the request (HTTP 500).",
-                 shownText: "unable to load google drive"}
+                 shownText: "unable to load google drive", button: "retry"}
             ]
         }
 
         function test_failureTexts(data) {
             drive.failed = true
             drive.notConfigured = data.notConfigured
+            drive.accessEnded = data.accessEnded ?? false
             drive.failureText = data.failureText
             verify(shown("driveMessage") && shown("driveRetry"))
             verify(!shown("driveList") && !shown("driveCancelConsent"))
             compare(findChild(page, "driveMessage").text, data.shownText)
+            const button = findChild(page, "driveRetry")
+            compare(button.text, data.button)
+            mouseClick(button)
+            compare(drive.reloads, 2)
         }
     }
 }

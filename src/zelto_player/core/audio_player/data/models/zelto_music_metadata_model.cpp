@@ -35,6 +35,12 @@ qint64 ZeltoMusicMetaDataModel::durationMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(m_duration).count();
 }
 
+ZeltoMusicMetaDataModel ZeltoMusicMetaDataModel::withDuration(Duration duration) const {
+    ZeltoMusicMetaDataModel changed = *this;
+    changed.m_duration = duration;
+    return changed;
+}
+
 qint64 ZeltoMusicMetaDataModel::durationSeconds() const {
     return std::chrono::duration_cast<std::chrono::seconds>(m_duration).count();
 }

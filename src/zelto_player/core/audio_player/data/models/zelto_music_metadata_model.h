@@ -49,6 +49,8 @@ public:
     QString sourceText() const { return sourceName(m_source); }
     qint64 durationMs() const;
     qint64 durationSeconds() const;
+    // The same record with another length.
+    ZeltoMusicMetaDataModel withDuration(Duration duration) const;
 
     // The key/value form, keys in the record's order; "duration" is whole milliseconds as text.
     OrderedJsonObject toJson() const;

@@ -13,12 +13,6 @@ std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track,
     return std::unexpected(Failures{AudioPlayFailure{std::move(message)}});
 }
 
-ZeltoMusicMetaDataModel withDuration(const ZeltoMusicMetaDataModel& track,
-                                     ZeltoMusicMetaDataModel::Duration duration) {
-    return {track.title(), track.composer(),    track.size(),        track.format(), track.source(),
-            duration,      track.playableUrl(), track.albumArtUrl(), track.rating()};
-}
-
 } // namespace
 
 ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine, QObject* parent)
@@ -73,7 +67,9 @@ ZeltoAudioPlayerUsecaseImpl::play(ZeltoMusicMetaDataModel track) {
         const auto length = co_await m_engine.duration();
         if (superseded(request, track))
             co_return playFailure(track);
-        announced = withDuration(announced, length.value_or(1s));
+        announced = announced.withDuration(length.value_or(1s));
+        if (length && resolved->onEngineLength)
+            resolved->onEngineLength(*length);
     }
     announce(announced);
     co_return AudioPlaySuccess{};

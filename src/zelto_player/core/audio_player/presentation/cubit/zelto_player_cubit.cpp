@@ -47,8 +47,9 @@ void ZeltoPlayerCubit::playFromPosition(const ZeltoMusicMetaDataModel& track, qi
     QCoro::connect(playFrom(track, startMs), this,
                    [this, request, track](const Result<AudioPlaySuccess, Failures>& started) {
                        if (request != m_playRequests)
-                           return; // a later request owns the player
-                       setLoading(std::nullopt);
+                           return;   // a later request owns the player
+                       if (!started) // else the track stays loading until it is shown
+                           setLoading(std::nullopt);
                        showStarted(track, started);
                    });
 }
@@ -108,18 +109,34 @@ void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
     publishWithCover(++m_engineOps, track, Shown::playingWithQueue);
 }
 
-void ZeltoPlayerCubit::publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track,
+ZeltoMusicMetaDataModel
+ZeltoPlayerCubit::withAnnouncedLength(const ZeltoMusicMetaDataModel& track) const {
+    const QVariant announced = m_audio.lastNowPlaying();
+    if (!announced.canConvert<ZeltoMusicMetaDataModel>())
+        return track;
+    const auto record = announced.value<ZeltoMusicMetaDataModel>();
+    if (record.source() != track.source() || record.playableUrl() != track.playableUrl() ||
+        record.duration().count() <= 0)
+        return track;
+    return track.withDuration(record.duration());
+}
+
+void ZeltoPlayerCubit::publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& queued,
                                         Shown shown) {
+    // The bars and the slider need the real length to seek past a placeholder's.
+    const ZeltoMusicMetaDataModel track = withAnnouncedLength(queued);
     QCoro::connect(m_artLoader.load(track.albumArtUrl()), this,
                    [this, engineOp, track, shown](const std::optional<QImage>& cover) {
                        if (engineOp != m_engineOps)
                            return; // a later operation touched the engine
                        const QList<QColor> colors = dominantColour(cover);
-                       if (shown == Shown::paused) {
+                       if (shown == Shown::paused)
                            emitState(ZeltoPlayerPausedState{track, colors});
-                           return;
-                       }
-                       emitState(ZeltoPlayerPlayingState{track, colors});
+                       else
+                           emitState(ZeltoPlayerPlayingState{track, colors});
+                       // Shown now: no longer loading, unless another track was asked for.
+                       if (m_loading && m_loading->playableUrl() == track.playableUrl())
+                           setLoading(std::nullopt);
                        if (shown == Shown::playingWithQueue)
                            m_sidePlayer.showPlaylist();
                    });

@@ -88,7 +88,10 @@ private:
                                                              qint64 positionMs);
     void showStarted(const ZeltoMusicMetaDataModel& track,
                      const Result<AudioPlaySuccess, Failures>& started);
-    void publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& track, Shown shown);
+    void publishWithCover(quint64 engineOp, const ZeltoMusicMetaDataModel& queued, Shown shown);
+    // The track with the length the player announced for it (the engine's, where its source
+    // had none); the queue keeps the record as it was given.
+    ZeltoMusicMetaDataModel withAnnouncedLength(const ZeltoMusicMetaDataModel& track) const;
     void handleOnComplete();
     QList<QColor> dominantColour(const std::optional<QImage>& cover) const;
     void setCurrentIndex(qsizetype index);

@@ -48,13 +48,14 @@ Item {
         delegate: TrackRow {
             required property string name
             required property string thumbnailLink
+            // The row's own length property, set from the model's role of that name (0: unknown).
+            required durationMs
             required property int index
             objectName: "driveRow"
             width: list.width
             rowTrack: root.drive.trackFor(index)
             title: name
             albumArtUrl: thumbnailLink
-            durationMs: 0
             // Played through the player so that the player bars show it.
             onTapped: Zelto.player.play(rowTrack)
         }
@@ -89,14 +90,15 @@ Item {
             wrapMode: Text.Wrap
             // A cancelled sign-in is the user's choice, not an error: said quietly.
             text: root.drive.cancelled ? "google sign-in was cancelled"
-                : root.drive.notConfigured ? root.drive.failureText
+                : root.drive.notConfigured || root.drive.accessEnded ? root.drive.failureText
                 : "unable to load google drive"
             color: root.drive.cancelled ? ZeltoTheme.subtitleFontStyle.color : "white"
         }
         Button {
             objectName: "driveRetry"
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "retry"
+            // With the grant gone, trying again is connecting again: the consent page opens.
+            text: root.drive.accessEnded ? "connect google drive" : "retry"
             onClicked: root.drive.reload()
         }
     }

@@ -5,6 +5,7 @@ QtObject {
     property bool loading: false
     property bool failed: false
     property bool notConfigured: false
+    property bool accessEnded: false
     property string failureText: ""
     property bool cancelled: false
     property bool waitingForBrowser: false
