@@ -5,6 +5,7 @@
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/google_oauth/desktop_url_launcher.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
+#include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
@@ -43,9 +44,11 @@
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
+#include "zelto_player/features/yt_player/data/thumbnail_fetcher.h"
 #include "zelto_player/features/yt_player/data/youtube_track_source.h"
 #include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
+#include "zelto_player/features/yt_player/domain/track_downloader.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
@@ -117,7 +120,11 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
 
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
         *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
-    m_ytPlayerUseCase = std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings);
+    m_mp3Transcoder = std::make_unique<Mp3Transcoder>(m_config.ffmpegPath);
+    m_thumbnails = std::make_unique<ThumbnailFetcher>();
+    m_trackDownloader = std::make_unique<TrackDownloader>(*m_mp3Transcoder, *m_thumbnails);
+    m_ytPlayerUseCase =
+        std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings, *m_trackDownloader);
     m_youTubeSource = std::make_shared<YouTubeTrackSource>(*m_ytPlayerUseCase);
     m_audioPlayer = new ZeltoAudioPlayerUsecaseImpl(*m_audioEngine, this);
     m_audioPlayer->addSource(std::make_shared<LocalFileSource>());

@@ -56,6 +56,7 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
     readText(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
     readText(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
+    readText(file, "youtube/ffmpegPath", config.ffmpegPath);
     config.probeAddresses =
         file.value(QStringLiteral("network/probeAddresses"), config.probeAddresses).toStringList();
     readInt(file, "network/probeIntervalMs", config.probeIntervalMs);

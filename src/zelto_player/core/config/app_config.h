@@ -30,6 +30,8 @@ struct AppConfig {
     QString ytDlpPath{QStringLiteral("yt-dlp")};
     QString youtubeWatchPrefix{QStringLiteral("https://www.youtube.com/watch?v=")};
     QString youtubeThumbnailPrefix{QStringLiteral("https://i.ytimg.com/vi/")};
+    // The program that converts downloads to MP3: a path, or a name on the PATH.
+    QString ffmpegPath{QStringLiteral("ffmpeg")};
 
     // Reachability probe: "host:port" entries, any one reachable means connected.
     QStringList probeAddresses{QStringLiteral("1.1.1.1:53"), QStringLiteral("8.8.8.8:53"),

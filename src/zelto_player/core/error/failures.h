@@ -29,6 +29,7 @@ using Failures = std::variant<AudioPlayFailure, YTStreamLinkLoadFailure, YtSearc
                               YtMp3DownloadFailure, YoutubeClosedCaptionLoadFailure>;
 
 struct YTDownloadFailure {
+    QString message; // why the download failed, one sentence
     bool operator==(const YTDownloadFailure&) const = default;
 };
 using YTFailures = std::variant<YTDownloadFailure>;
