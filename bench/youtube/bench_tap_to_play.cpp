@@ -3,11 +3,14 @@
 // server that wants the format's headers), against the same steps by hand: the stand-in run
 // once, its JSON read, the engine opened on the stream. Target: at most 1.2x. Run from a
 // release build.
+#include "zelto_player/core/lyrics/lrclib_track_lyrics.h"
+#include "zelto_player/features/yt_player/data/thumbnail_fetcher.h"
 #include "zelto_player/features/yt_player/data/youtube_track_source.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 
 #include "platform/audio_engine/wav_fixture.h"
+#include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_json.h"
 #include "support/playback/player_stack.h"
 #include "support/qcoro_test.h"
@@ -71,9 +74,14 @@ private Q_SLOTS:
         YTPlayerImpl gateway(*client, QStringLiteral("https://www.youtube.com/watch?v="),
                              standIn.server().url(QStringLiteral("/thumbnails/")).toString());
         FakeSettingsUsecase settings;
-        YTPlayerUseCaseImpl service(gateway, settings);
+        Mp3Transcoder transcoder;
+        ThumbnailFetcher thumbnails;
+        TrackDownloader downloader(transcoder, thumbnails);
+        YTPlayerUseCaseImpl service(gateway, settings, downloader);
         PlayerStack stack;
-        stack.audio.addSource(std::make_shared<YouTubeTrackSource>(service));
+        // Lyrics are not asked for; their service is a closed loopback port.
+        stack.audio.addSource(std::make_shared<YouTubeTrackSource>(
+            service, LrclibTrackLyrics::create(QUrl(QStringLiteral("http://127.0.0.1:9/")))));
         const auto found = awaitTask(service.search(QStringLiteral("tones")));
         QVERIFY(found && !found->isEmpty());
         const ZeltoMusicMetaDataModel tapped = found->first();

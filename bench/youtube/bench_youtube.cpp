@@ -1,10 +1,13 @@
-// YouTube figures: lyric text from 10,000 captions (< 5 ms), download of a 200 MB stream
-// against curl on the same loopback server (>= 0.9 of its throughput), and what the client adds
-// to a yt-dlp search over running the program alone (< 10 ms). Run from a Release build.
+// YouTube figures: lyric text from 10,000 captions (< 5 ms), download of a 200 MB stream (kept
+// as it is, not converted) against curl on the same loopback server (>= 0.9 of its throughput),
+// and what the client adds to a yt-dlp search over running the program alone (< 10 ms). Run from
+// a Release build.
 #include "zelto_player/features/yt_player/data/lyric_text.h"
+#include "zelto_player/features/yt_player/data/thumbnail_fetcher.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 
+#include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/youtube_video_address.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 #include "support/playback/fake_zelto_playlist.h"
@@ -13,6 +16,7 @@
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -56,11 +60,15 @@ public:
     QCoro::Task<Result<QString, Failures>> getStreamableLink(QString) override {
         co_return m_stream.url.toString();
     }
+    QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString) override {
+        co_return MediaRequest{m_stream.url, m_stream.headers};
+    }
     QCoro::Task<Result<QString, Failures>> getLyrics(QString) override {
         co_return std::unexpected(Failures(YoutubeClosedCaptionLoadFailure{}));
     }
     QCoro::Task<Result<YTAudioDownload, Failures>> downloadMp3(QString) override {
-        co_return YTAudioDownload{m_client.streamBytes(m_stream)};
+        co_return YTAudioDownload{m_client.streamBytes(m_stream), m_stream.container,
+                                  m_stream.sizeBytes};
     }
 
 private:
@@ -123,10 +131,16 @@ private Q_SLOTS:
         ServerThread server(data);
         QTemporaryDir dir;
         YtDlpYouTubeClient client(YtDlpStandIn::program());
-        DirectStreamPlayer player(client, {server.url(), kStreamBytes, 128});
+        YouTubeAudioStream stream{server.url(), kStreamBytes, 128};
+        stream.container = QStringLiteral("webm");
+        DirectStreamPlayer player(client, stream);
         FakeSettingsUsecase settings;
         settings.setDownloadsFolder(dir.path());
-        YTPlayerUseCaseImpl useCase(player, settings);
+        settings.settings->youtubeSettings.keepOriginalAudio = true;
+        Mp3Transcoder transcoder;
+        ThumbnailFetcher thumbnails;
+        TrackDownloader downloader(transcoder, thumbnails);
+        YTPlayerUseCaseImpl useCase(player, settings, downloader);
         const ZeltoMusicMetaDataModel track(QStringLiteral("Big"), QString(), 0,
                                             QStringLiteral(".mp3"), ZeltoMusicSource::youtube, 60s,
                                             YouTubeVideoAddress::watchUrl(kId), QString(), 0);
@@ -134,8 +148,11 @@ private Q_SLOTS:
         QList<double> ours;
         QList<double> curl;
         for (int run = 0; run < 3; ++run) {
-            ours << medianMs(1, [&] { QVERIFY(awaitTask(useCase.downloadMp3(track), 120'000)); });
-            QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("Big.mp3"))).size(), kStreamBytes);
+            ours << medianMs(1,
+                             [&] { QVERIFY(awaitTask(useCase.downloadMp3(track, {}), 120'000)); });
+            const QString saved = dir.filePath(QStringLiteral("Big.webm"));
+            QCOMPARE(QFileInfo(saved).size(), kStreamBytes);
+            QFile::remove(saved); // the next run writes the same name, never "Big (2)"
             curl << medianMs(1, [&] {
                 QProcess::execute(QStringLiteral("curl"),
                                   {QStringLiteral("-s"), QStringLiteral("-o"),

@@ -6,6 +6,7 @@
 #include "platform/extractor/managed_extractor.h"
 #include "platform/google_oauth/desktop_url_launcher.h"
 #include "platform/secure_storage/keychain_secure_storage.h"
+#include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
@@ -49,9 +50,11 @@
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/data/managed_yt_dlp_program.h"
+#include "zelto_player/features/yt_player/data/thumbnail_fetcher.h"
 #include "zelto_player/features/yt_player/data/youtube_track_source.h"
 #include "zelto_player/features/yt_player/data/yt_dlp_setup_advice.h"
 #include "zelto_player/features/yt_player/data/yt_player_impl.h"
+#include "zelto_player/features/yt_player/domain/track_downloader.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 #include "zelto_player/features/yt_player/presentation/youtube_support.h"
@@ -141,7 +144,11 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
 
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
         *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
-    m_ytPlayerUseCase = std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings);
+    m_mp3Transcoder = std::make_unique<Mp3Transcoder>(m_config.ffmpegPath);
+    m_thumbnails = std::make_unique<ThumbnailFetcher>();
+    m_trackDownloader = std::make_unique<TrackDownloader>(*m_mp3Transcoder, *m_thumbnails);
+    m_ytPlayerUseCase =
+        std::make_unique<YTPlayerUseCaseImpl>(*m_ytPlayer, *m_settings, *m_trackDownloader);
     const std::shared_ptr<LrclibTrackLyrics> lrclib =
         m_config.lrclibBase.isEmpty() ? LrclibTrackLyrics::create()
                                       : LrclibTrackLyrics::create(m_config.lrclibBase);

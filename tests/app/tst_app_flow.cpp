@@ -2,6 +2,7 @@
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 
 #include "platform/audio_engine/wav_fixture.h"
+#include "support/audio_files/audio_probe.h"
 #include "support/firestore/loopback_firestore.h"
 #include "support/google/browser_url_launcher.h"
 #include "support/google/drive_test_server.h"
@@ -279,6 +280,7 @@ private Q_SLOTS:
         QCOMPARE(shown(QStringLiteral("driveAccessButton"))->property("label").toString(),
                  QStringLiteral("authenticate google drive access"));
         QCOMPARE(shown(QStringLiteral("autoCloudSync"))->property("checked").toBool(), false);
+        QCOMPARE(shown(QStringLiteral("keepOriginalAudio"))->property("checked").toBool(), false);
     }
 
     void searchPlayAndShowLyrics() {
@@ -381,7 +383,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             m_run->notices().contains(title + QStringLiteral(" download complete")), kWait);
         QVERIFY(m_run->notices().contains(title + QStringLiteral(" download started")));
-        QCOMPARE(QFileInfo(file).size(), WavFixture::tone(60s).size());
+        // The stand-in's WAV stream, converted and tagged.
+        const QJsonObject format = probeAudioFile(file).value(QStringLiteral("format")).toObject();
+        QCOMPARE(format.value(QStringLiteral("format_name")).toString(), QStringLiteral("mp3"));
+        QCOMPARE(format.value(QStringLiteral("tags")).toObject().value(QStringLiteral("title")),
+                 QJsonValue(title));
     }
 
     // The finished download is in the library a moment later, and plays from there as a file.

@@ -47,6 +47,9 @@ struct YouTubeAudioStream {
     HttpHeaders headers;
     // Before this time the address answers 403 (the end of an advertisement's wait).
     std::optional<QDateTime> availableAt;
+    // The container as yt-dlp names it by its file extension ("ext"): "webm" for Opus, "m4a"
+    // for AAC. Empty when it names none.
+    QString container;
     bool operator==(const YouTubeAudioStream&) const = default;
 };
 

@@ -148,7 +148,8 @@ QList<YouTubeAudioStream> YtDlpJson::audioStreams(const QJsonObject& video) {
                                       bitrateOf(format),
                                       languagePreferenceOf(format),
                                       headersOf(format),
-                                      availableAtOf(format)};
+                                      availableAtOf(format),
+                                      format.value(QLatin1String("ext")).toString()};
     }
     return streams;
 }

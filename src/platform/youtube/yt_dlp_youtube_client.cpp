@@ -7,13 +7,12 @@
 #include "yt_dlp_refusal.h"
 
 #include "common/logging.h"
+#include "common/program_lookup.h"
 
 #include <QCoroProcess>
 #include <QCoroSignal>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -55,13 +54,6 @@ QStringList captionArguments(const QString& videoId, const QString& folder) {
                            QStringLiteral("--sub-format"), QStringLiteral("json3/srv3/vtt"),
                            QStringLiteral("-P"), folder, QStringLiteral("-o"),
                            CaptionFiles::kStem + QStringLiteral(".%(ext)s")});
-}
-
-// Resolves the program the way QProcess does: a bare name is looked up on PATH.
-bool programExists(const QString& program) {
-    if (program.contains(QLatin1Char('/')))
-        return QFileInfo(program).isFile();
-    return !QStandardPaths::findExecutable(program).isEmpty();
 }
 
 QString notFoundSentence(const QString& program) {

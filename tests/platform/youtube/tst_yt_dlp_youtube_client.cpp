@@ -159,11 +159,14 @@ private Q_SLOTS:
                                   {"Accept-Language", "en-us,en;q=0.5"},
                                   {"Sec-Fetch-Mode", "navigate"},
                                   {"User-Agent", "Mozilla/5.0"}};
+        const QString webm = QStringLiteral("webm");
         QCOMPARE(*streams,
-                 (QList<YouTubeAudioStream>{
-                     {base.resolved(QUrl(QStringLiteral("/exact"))), 1234, 130.2, -1, browser},
-                     {base.resolved(QUrl(QStringLiteral("/approx"))), 4321, 70.5, -1, browser},
-                     {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0, -1, browser}}));
+                 (QList<YouTubeAudioStream>{{base.resolved(QUrl(QStringLiteral("/exact"))), 1234,
+                                             130.2, -1, browser, std::nullopt, webm},
+                                            {base.resolved(QUrl(QStringLiteral("/approx"))), 4321,
+                                             70.5, -1, browser, std::nullopt, webm},
+                                            {base.resolved(QUrl(QStringLiteral("/tbr"))), 0, 1.0,
+                                             -1, browser, std::nullopt, webm}}));
         QCOMPARE(bestAudioStream(*streams)->sizeBytes, 1234);
         QVERIFY(!bestAudioStream({}));
     }

@@ -17,7 +17,7 @@ QStringList codecFor(const QString& suffix) {
         return {QStringLiteral("-c:a"), QStringLiteral("flac")};
     if (suffix == QLatin1String("ogg"))
         return {QStringLiteral("-c:a"), QStringLiteral("libvorbis")};
-    if (suffix == QLatin1String("opus"))
+    if (suffix == QLatin1String("opus") || suffix == QLatin1String("webm"))
         return {QStringLiteral("-c:a"), QStringLiteral("libopus")};
     if (suffix == QLatin1String("m4a"))
         return {QStringLiteral("-c:a"), QStringLiteral("aac")};
@@ -26,14 +26,24 @@ QStringList codecFor(const QString& suffix) {
 
 } // namespace
 
-QByteArray fixtureCoverPng() {
+namespace {
+QByteArray fixtureCover(const char* format) {
     QImage image(32, 32, QImage::Format_RGB32);
     image.fill(QColor(200, 40, 90));
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    image.save(&buffer, format);
+    return bytes;
+}
+} // namespace
+
+QByteArray fixtureCoverPng() {
+    return fixtureCover("PNG");
+}
+
+QByteArray fixtureCoverJpeg() {
+    return fixtureCover("JPG");
 }
 
 QString writeAudioFile(const QString& path, const AudioFileContent& content) {

@@ -15,9 +15,12 @@ struct AudioFileContent {
     double seconds = 1.0;
 };
 
-// Writes the file at `path`, encoded by its extension: .mp3, .flac, .ogg (Vorbis), .opus, .m4a
-// (AAC) or .wav; missing folders are made. Returns ffmpeg's complaint, or an empty string.
+// Writes the file at `path`, encoded by its extension: .mp3, .flac, .ogg (Vorbis), .opus or
+// .webm (Opus), .m4a (AAC) or .wav; missing folders are made. Returns ffmpeg's complaint, or an
+// empty string.
 QString writeAudioFile(const QString& path, const AudioFileContent& content = {});
 
 // The cover that writeAudioFile embeds, as PNG bytes.
 QByteArray fixtureCoverPng();
+// The same picture as JPEG bytes.
+QByteArray fixtureCoverJpeg();

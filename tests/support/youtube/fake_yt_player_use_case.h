@@ -48,7 +48,8 @@ public:
             co_return std::unexpected(Failures{YoutubeClosedCaptionLoadFailure{}});
         co_return lyrics.value(watchUrl);
     }
-    QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel) override {
+    QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel,
+                                                      DownloadControl) override {
         co_return std::unexpected(YTFailures{YTDownloadFailure{}});
     }
 };

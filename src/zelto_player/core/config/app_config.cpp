@@ -61,6 +61,7 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readText(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
     readText(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
     readUrl(file, "lyrics/lrclibBase", config.lrclibBase);
+    readText(file, "youtube/ffmpegPath", config.ffmpegPath);
     config.probeAddresses =
         file.value(QStringLiteral("network/probeAddresses"), config.probeAddresses).toStringList();
     readInt(file, "network/probeIntervalMs", config.probeIntervalMs);

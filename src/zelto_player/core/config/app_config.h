@@ -35,6 +35,8 @@ struct AppConfig {
     QString ytDlpSigningFingerprint;
     QString youtubeWatchPrefix{QStringLiteral("https://www.youtube.com/watch?v=")};
     QString youtubeThumbnailPrefix{QStringLiteral("https://i.ytimg.com/vi/")};
+    // The program that converts downloads to MP3: a path, or a name on the PATH.
+    QString ffmpegPath{QStringLiteral("ffmpeg")};
 
     // Synced lyrics for tracks without captions (LRCLIB's API); empty: the public service.
     QUrl lrclibBase;

@@ -35,6 +35,7 @@ using Failures =
                  YoutubeClosedCaptionLoadFailure, LyricsLoadFailure>;
 
 struct YTDownloadFailure {
+    QString message; // why the download failed, one sentence
     bool operator==(const YTDownloadFailure&) const = default;
 };
 using YTFailures = std::variant<YTDownloadFailure>;

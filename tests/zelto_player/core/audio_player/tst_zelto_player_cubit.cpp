@@ -58,7 +58,7 @@ private:
     bool playAndWait(const ZeltoMusicMetaDataModel& track) {
         QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
         m_stack->player.play(track);
-        return states.wait(5000);
+        return arrived(states, 5000);
     }
 
     ZeltoMusicMetaDataModel nextAnnounced(std::function<void()> action, bool* announced) {

@@ -28,6 +28,7 @@ private Q_SLOTS:
         QCOMPARE(cubit.property("downloadsFolder").toString(), f.temporary.path());
         QCOMPARE(cubit.property("isAuthenticated").toBool(), false);
         QCOMPARE(cubit.property("autoCloudSync").toBool(), false);
+        QCOMPARE(cubit.property("keepOriginalAudio").toBool(), false);
         QCOMPARE(cubit.property("device").toString(), QStringLiteral("android"));
     }
 
@@ -38,6 +39,11 @@ private Q_SLOTS:
 
         QVERIFY(republishes(cubit, [&] { cubit.autoSyncCloud(true); }));
         QVERIFY(cubit.autoCloudSync());
+        QVERIFY(republishes(cubit, [&] {
+            QMetaObject::invokeMethod(&cubit, "setKeepOriginalAudio", Q_ARG(bool, true));
+        }));
+        QVERIFY(cubit.keepOriginalAudio());
+        QVERIFY(cubit.autoCloudSync()); // the other toggle kept its value
         QVERIFY(
             republishes(cubit, [&] { QMetaObject::invokeMethod(&cubit, "requestGDriveAccess"); }));
         QVERIFY(cubit.isAuthenticated());

@@ -6,7 +6,8 @@ namespace {
 const QByteArray fullRecord =
     R"({"device":"android","cloud_settings":{"is_authenticated":true,"downloads_folder":"/d",)"
     R"("auto_cloud_sync":false},"library_settings":{"always-scan-music-folder":false,)"
-    R"("music_folders":["a",null]},"youtube_settings":{"allow_longer_duration_music":true}})";
+    R"("music_folders":["a",null]},"youtube_settings":{"allow_longer_duration_music":true,)"
+    R"("keep_original_audio":true}})";
 } // namespace
 
 class TestSettingsModel : public QObject {
@@ -24,7 +25,8 @@ private Q_SLOTS:
                             R"("downloads_folder":null,"auto_cloud_sync":null},)"
                             R"("library_settings":{"always-scan-music-folder":null,)"
                             R"("music_folders":["b",null,"a"]},)"
-                            R"("youtube_settings":{"allow_longer_duration_music":false}})"));
+                            R"("youtube_settings":{"allow_longer_duration_music":false,)"
+                            R"("keep_original_audio":null}})"));
         QCOMPARE(ZeltoMusicSettingsModel::fromJson(settings.toJson().toCompactJson()).value(),
                  settings);
     }
@@ -37,6 +39,7 @@ private Q_SLOTS:
         QCOMPARE(settings->librarySettings,
                  (LibrarySettings{false, {QStringLiteral("a"), std::nullopt}}));
         QCOMPARE(settings->youtubeSettings.allowLongerDurationMusic, true);
+        QCOMPARE(settings->youtubeSettings.keepOriginalAudio, true);
         QCOMPARE(settings->toJson().toCompactJson(), fullRecord);
     }
 

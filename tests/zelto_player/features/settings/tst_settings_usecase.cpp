@@ -19,7 +19,8 @@ private Q_SLOTS:
                            R"("downloads_folder":"%1","auto_cloud_sync":false},)"
                            R"("library_settings":{"always-scan-music-folder":false,)"
                            R"("music_folders":[]},)"
-                           R"("youtube_settings":{"allow_longer_duration_music":false}})")
+                           R"("youtube_settings":{"allow_longer_duration_music":false,)"
+                           R"("keep_original_audio":false}})")
                 .arg(f.temporary.path());
         QCOMPARE(f.stored(), expected);
         QCOMPARE(f.read().cloudSettings.downloadsFolder, f.temporary.path());
@@ -176,7 +177,8 @@ private Q_SLOTS:
                                 R"("downloads_folder":null,"auto_cloud_sync":false},)"
                                 R"("library_settings":{"always-scan-music-folder":null,)"
                                 R"("music_folders":[]},)"
-                                R"("youtube_settings":{"allow_longer_duration_music":null}})"));
+                                R"("youtube_settings":{"allow_longer_duration_music":null,)"
+                                R"("keep_original_audio":null}})"));
     }
 
     void anUnreadableRecordIsReportedAndNeverReplaced() {

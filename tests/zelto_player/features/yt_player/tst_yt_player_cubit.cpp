@@ -3,7 +3,9 @@
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case_impl.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 
+#include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
+#include "support/audio_files/audio_file_writer.h"
 #include "support/playback/fake_zelto_playlist.h"
 #include "support/qcoro_test.h"
 #include "support/settings/fake_settings_usecase.h"
@@ -11,6 +13,8 @@
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,10 +33,21 @@ class TestYtPlayerCubit : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(m_source.isValid());
+        const QString path = m_source.filePath(s("source.webm"));
+        const QString problem = writeAudioFile(path);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        m_audio = file.readAll();
+    }
+
     void init() {
         m_standIn = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_standIn->isReady());
         QVERIFY(m_downloads.emplace().isValid());
+        QVERIFY(m_scratch.emplace().isValid());
         m_settings.setDownloadsFolder(m_downloads->path());
         m_playlist = FakeZeltoPlaylist();
         m_snackbar = std::make_unique<ZeltoSnackbar>(1, 1);
@@ -42,19 +57,22 @@ private Q_SLOTS:
                 m_notices << m_snackbar->kind() + u' ' + m_snackbar->message();
         });
         buildWithProgram(YtDlpStandIn::program());
-        m_standIn->server().route("GET", "/audio", [](const HttpRequest& r) {
-            return HttpResponse::bytes(r, QByteArray(1500, 'a'));
+        m_standIn->server().route("GET", "/audio", [audio = m_audio](const HttpRequest& r) {
+            return HttpResponse::bytes(r, audio);
         });
     }
     void cleanup() {
+        m_downloadsTester.reset();
         m_resultsTester.reset();
         m_cubit.reset();
         m_snackbar.reset();
         m_useCase.reset();
+        m_downloader.reset();
         m_player.reset();
         m_client.reset();
         m_standIn.reset();
         m_downloads.reset();
+        m_scratch.reset();
     }
 
     void searchPublishesLoadingThenResultsAndQueuesThem() {
@@ -155,23 +173,61 @@ private Q_SLOTS:
         QCOMPARE(m_playlist.created, QList<ZeltoTrackList>{{video(s("quick one"))}});
     }
 
-    void downloadNotices_data() {
-        QTest::addColumn<int>("streamSize");
+    // Notices open and close a download; while it runs it is a row of the downloads list that
+    // goes through both steps, and a failure leaves its cause for the stream page.
+    void downloadNoticesAndProgress_data() {
+        QTest::addColumn<bool>("succeeds");
         QTest::addColumn<QString>("outcome");
-        QTest::newRow("complete") << 1500 << s("success a|b download complete");
-        QTest::newRow("failed") << 0 << s("failure a|b download failed");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("complete") << true << s("success a|b download complete") << QString();
+        QTest::newRow("failed") << false << s("failure a|b download failed")
+                                << s("a|b: The audio stream is not available.");
     }
-    void downloadNotices() {
-        QFETCH(int, streamSize);
+    void downloadNoticesAndProgress() {
+        QFETCH(bool, succeeds);
         QFETCH(QString, outcome);
-        setCatalogue(QJsonArray(), streamSize);
-        const ZeltoMusicMetaDataModel track(
-            s("a|b"), QString(), 0, s(".mp3"), ZeltoMusicSource::youtube, 60s,
-            s("https://www.youtube.com/watch?v=") + kId, QString(), 0);
-        m_cubit->downloadMp3(QVariant::fromValue(track));
+        QFETCH(QString, cause);
+        setCatalogue(QJsonArray(), succeeds ? int(m_audio.size()) : 0);
+        QStringList steps;
+        QObject context;
+        connect(m_cubit->downloads(), &QAbstractItemModel::dataChanged, &context,
+                [&](const QModelIndex& row) {
+                    const QString step = row.data(DownloadListModel::StepRole).toString();
+                    if (!steps.contains(step))
+                        steps << step;
+                });
+        m_cubit->downloadMp3(QVariant::fromValue(track(s("a|b"))));
+        QCOMPARE(m_cubit->downloads()->rowCount(), 1);
+        QCOMPARE(m_cubit->downloads()->index(0).data(DownloadListModel::TitleRole).toString(),
+                 s("a|b"));
         QTRY_COMPARE(m_notices.size(), 2);
         QCOMPARE(m_notices, QStringList({s("info a|b download started"), outcome}));
+        QCOMPARE(m_cubit->downloads()->rowCount(), 0);
+        QCOMPARE(m_cubit->downloadFailureCause(), cause);
+        if (succeeds)
+            QCOMPARE(steps, QStringList({s("downloading"), s("converting")}));
         QCOMPARE(m_cubit->stateName(), s("YtPlayerInitial"));
+        QCOMPARE(QDir(m_downloads->path()).entryList(QDir::Files),
+                 succeeds ? QStringList{s("ab.mp3")} : QStringList());
+
+        // The next download starts with no cause shown.
+        m_cubit->downloadMp3(QVariant::fromValue(track(s("a|b"))));
+        QCOMPARE(m_cubit->downloadFailureCause(), QString());
+        QTRY_COMPARE(m_notices.size(), 4);
+    }
+
+    // Downloads still running when the controller goes are called off and write nothing.
+    void theControllerGoingCallsOffItsDownloads() {
+        setCatalogue(QJsonArray(), int(m_audio.size()));
+        m_cubit->downloadMp3(QVariant::fromValue(track(s("gone"))));
+        m_downloadsTester.reset();
+        m_resultsTester.reset();
+        m_cubit.reset();
+        // Time for the whole download had it gone on (it takes well under a second here).
+        QTest::qWait(3000);
+        QVERIFY(QDir(m_downloads->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(m_scratch->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QCOMPARE(m_notices, QStringList{s("info gone download started")});
     }
 
     void downloadOfSomethingElseIsIgnored() {
@@ -197,10 +253,20 @@ private:
         m_client = YtDlpStandIn::client(
             program, ytDlpSetupAdvice(s("/home/someone/.config/zeltomusic/zeltomusic.conf")));
         m_player = std::make_unique<YTPlayerImpl>(*m_client);
-        m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings);
+        m_downloader =
+            std::make_unique<TrackDownloader>(m_transcoder, m_thumbnails, m_scratch->path());
+        m_useCase = std::make_unique<YTPlayerUseCaseImpl>(*m_player, m_settings, *m_downloader);
         m_cubit = std::make_unique<YtPlayerCubit>(*m_useCase, m_playlist, *m_snackbar);
         m_resultsTester.emplace(m_cubit->results(),
                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m_downloadsTester.emplace(m_cubit->downloads(),
+                                  QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
+    static ZeltoMusicMetaDataModel track(const QString& title) {
+        return ZeltoMusicMetaDataModel(title, QString(), 0, s(".mp3"), ZeltoMusicSource::youtube,
+                                       1s, s("https://www.youtube.com/watch?v=") + kId, QString(),
+                                       0);
     }
 
     void setCatalogue(const QJsonValue& page, int streamSize) {
@@ -213,16 +279,23 @@ private:
                                        {kId, YtDlpStandIn::video(s("V"), 60, formats)}}}});
     }
 
+    QTemporaryDir m_source;
+    QByteArray m_audio; // a short WebM/Opus stream
     std::unique_ptr<YtDlpStandIn> m_standIn;
     std::optional<QTemporaryDir> m_downloads;
+    std::optional<QTemporaryDir> m_scratch;
     FakeSettingsUsecase m_settings;
     FakeZeltoPlaylist m_playlist;
     std::unique_ptr<YtDlpYouTubeClient> m_client;
     std::unique_ptr<YTPlayerImpl> m_player;
+    Mp3Transcoder m_transcoder;
+    ThumbnailFetcher m_thumbnails;
+    std::unique_ptr<TrackDownloader> m_downloader;
     std::unique_ptr<YTPlayerUseCaseImpl> m_useCase;
     std::unique_ptr<ZeltoSnackbar> m_snackbar;
     std::unique_ptr<YtPlayerCubit> m_cubit;
     std::optional<QAbstractItemModelTester> m_resultsTester;
+    std::optional<QAbstractItemModelTester> m_downloadsTester;
     QStringList m_notices;
 };
 

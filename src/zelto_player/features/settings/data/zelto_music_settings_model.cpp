@@ -101,7 +101,8 @@ OrderedJsonObject LibrarySettings::toJson() const {
 
 OrderedJsonObject YoutubeSettings::toJson() const {
     OrderedJsonObject json;
-    json.add(QLatin1String("allow_longer_duration_music"), optionalJson(allowLongerDurationMusic));
+    json.add(QLatin1String("allow_longer_duration_music"), optionalJson(allowLongerDurationMusic))
+        .add(QLatin1String("keep_original_audio"), optionalJson(keepOriginalAudio));
     return json;
 }
 
@@ -149,6 +150,8 @@ Outcome<ZeltoMusicSettingsModel> ZeltoMusicSettingsModel::fromJson(const QByteAr
     FieldReader youtubeReader(*youtube, QStringLiteral("\"youtube_settings\""));
     model.youtubeSettings.allowLongerDurationMusic =
         youtubeReader.boolean(QLatin1String("allow_longer_duration_music"));
+    model.youtubeSettings.keepOriginalAudio =
+        youtubeReader.boolean(QLatin1String("keep_original_audio"));
 
     for (const FieldReader* reader : {&top, &cloudReader, &libraryReader, &youtubeReader}) {
         if (reader->error())

@@ -25,6 +25,7 @@ struct LibrarySettings {
 
 struct YoutubeSettings {
     std::optional<bool> allowLongerDurationMusic; // "allow_longer_duration_music"
+    std::optional<bool> keepOriginalAudio;        // "keep_original_audio"
     bool operator==(const YoutubeSettings&) const = default;
     OrderedJsonObject toJson() const;
 };

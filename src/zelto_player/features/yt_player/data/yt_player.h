@@ -11,10 +11,12 @@
 
 #include <memory>
 
-// The audio bytes handed over by downloadMp3, unread. (A plain holder: a bare smart pointer
-// inside std::expected inside a QCoro task trips g++ 12.)
+// The audio bytes handed over by downloadMp3, unread, with what is known of them. (A plain
+// holder: a bare smart pointer inside std::expected inside a QCoro task trips g++ 12.)
 struct YTAudioDownload {
     std::unique_ptr<YouTubeByteStream> stream;
+    QString container; // the stream's file extension as yt-dlp names it: "webm", "m4a"
+    qint64 sizeBytes = 0;
 };
 
 // The YouTube gateway: the only code that talks to the YouTube client. Videos are named by

@@ -128,5 +128,5 @@ QCoro::Task<Result<YTAudioDownload, Failures>> YTPlayerImpl::downloadMp3(QString
     }
     if (stream->sizeBytes < 1)
         co_return std::unexpected(Failures(YtMp3DownloadFailure{}));
-    co_return YTAudioDownload{_client().streamBytes(*stream)};
+    co_return YTAudioDownload{_client().streamBytes(*stream), stream->container, stream->sizeBytes};
 }

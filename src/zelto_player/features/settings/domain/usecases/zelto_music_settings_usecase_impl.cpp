@@ -16,7 +16,7 @@ ZeltoMusicSettingsModel firstRunSettings(const QString& downloadsFolder) {
     settings.device = QStringLiteral("android");
     settings.cloudSettings = {false, downloadsFolder, false};
     settings.librarySettings = {false, {}};
-    settings.youtubeSettings = {false};
+    settings.youtubeSettings = {false, false};
     return settings;
 }
 
@@ -116,6 +116,14 @@ QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::revokeGDriveAuth() {
 
 QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::autoSyncMusicToCloud(bool enabled) {
     Edit edit = [enabled](ZeltoMusicSettingsModel& s) { s.cloudSettings.autoCloudSync = enabled; };
+    const auto changed = co_await change(std::move(edit));
+    co_return changed;
+}
+
+QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::setKeepOriginalAudio(bool enabled) {
+    Edit edit = [enabled](ZeltoMusicSettingsModel& s) {
+        s.youtubeSettings.keepOriginalAudio = enabled;
+    };
     const auto changed = co_await change(std::move(edit));
     co_return changed;
 }

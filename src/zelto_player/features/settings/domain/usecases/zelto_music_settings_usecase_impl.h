@@ -25,6 +25,7 @@ public:
     QCoro::Task<Outcome<void>> requestGDriveAccess() override;
     QCoro::Task<Outcome<void>> revokeGDriveAuth() override;
     QCoro::Task<Outcome<void>> autoSyncMusicToCloud(bool enabled) override;
+    QCoro::Task<Outcome<void>> setKeepOriginalAudio(bool enabled) override;
     QCoro::Task<Outcome<void>> addMusicFolder() override;
     QCoro::Task<Outcome<void>> removeMusicFolder(QString folder) override;
 

@@ -39,6 +39,11 @@ bool SettingsCubit::autoCloudSync() const {
     return s && s->cloudSettings.autoCloudSync.value_or(false);
 }
 
+bool SettingsCubit::keepOriginalAudio() const {
+    const auto* s = settings();
+    return s && s->youtubeSettings.keepOriginalAudio.value_or(false);
+}
+
 void SettingsCubit::call() {
     runThenUpdate(m_settings.init());
 }
@@ -57,6 +62,10 @@ void SettingsCubit::revokeGDriveAccess() {
 
 void SettingsCubit::autoSyncCloud(bool enabled) {
     runThenUpdate(m_settings.autoSyncMusicToCloud(enabled));
+}
+
+void SettingsCubit::setKeepOriginalAudio(bool enabled) {
+    runThenUpdate(m_settings.setKeepOriginalAudio(enabled));
 }
 
 // The work runs to its end; its answer reaches this holder only while it exists.

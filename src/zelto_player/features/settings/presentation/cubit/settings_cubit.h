@@ -18,6 +18,7 @@ class SettingsCubit : public Cubit<SettingsState> {
     // Empty when the record names no folder.
     Q_PROPERTY(QString downloadsFolder READ downloadsFolderPath NOTIFY stateChanged)
     Q_PROPERTY(bool autoCloudSync READ autoCloudSync NOTIFY stateChanged)
+    Q_PROPERTY(bool keepOriginalAudio READ keepOriginalAudio NOTIFY stateChanged)
 
 public:
     // SettingsInitialState, SettingsLoadSuccessState.
@@ -32,6 +33,7 @@ public:
     bool isAuthenticated() const;
     QString downloadsFolderPath() const;
     bool autoCloudSync() const;
+    bool keepOriginalAudio() const;
 
     Q_INVOKABLE void call();
     void downloadsFolder();
@@ -40,6 +42,7 @@ public:
     Q_INVOKABLE void requestGDriveAccess();
     Q_INVOKABLE void revokeGDriveAccess();
     Q_INVOKABLE void autoSyncCloud(bool enabled);
+    Q_INVOKABLE void setKeepOriginalAudio(bool enabled);
 
 Q_SIGNALS:
     // An action or a re-read failed; the state stays as it was.

@@ -135,6 +135,17 @@ Flickable {
                 Note { text: "(experimental)"; anchors.verticalCenter: parent.verticalCenter }
             }
             Divider {}
+            // Downloads then keep the stream's own file (.webm, .m4a) instead of an MP3.
+            Row {
+                spacing: 8
+                Switch {
+                    objectName: "keepOriginalAudio"
+                    checked: root.settings.keepOriginalAudio
+                    onToggled: root.settings.setKeepOriginalAudio(checked)
+                }
+                Text { text: "keep original audio"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
+            }
+            Divider {}
             YouTubeSupportRow {
                 width: parent.width
                 support: Zelto.youtubeSupport

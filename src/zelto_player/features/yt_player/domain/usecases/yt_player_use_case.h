@@ -3,6 +3,7 @@
 #include "common/media_request.h"
 #include "zelto_player/core/audio_player/data/models/zelto_music_metadata_model.h"
 #include "zelto_player/core/error/failures.h"
+#include "zelto_player/features/yt_player/domain/download_progress.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -19,5 +20,8 @@ public:
     // The stream as the audio engine opens it: address and request headers.
     virtual QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) = 0;
     virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
-    virtual QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track) = 0;
+    // Saves the track's audio into the downloads folder as an MP3, or as the stream's own file
+    // when the settings keep the original audio. Progress and calling off go through `control`.
+    virtual QCoro::Task<Result<bool, YTFailures>> downloadMp3(ZeltoMusicMetaDataModel track,
+                                                              DownloadControl control) = 0;
 };

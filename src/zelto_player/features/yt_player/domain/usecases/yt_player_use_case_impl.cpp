@@ -1,10 +1,7 @@
 #include "yt_player_use_case_impl.h"
 
 #include "common/logging.h"
-#include "zelto_player/core/utils/replacing_file.h"
-#include "zelto_player/core/utils/safe_file_name.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -18,13 +15,15 @@ bool hasAcceptedLength(const ZeltoMusicMetaDataModel& track) {
 
 std::unexpected<YTFailures> downloadFailed(const QString& reason) {
     qCWarning(lcYouTube).noquote() << "download failed:" << reason;
-    return std::unexpected(YTFailures(YTDownloadFailure{}));
+    return std::unexpected(YTFailures(YTDownloadFailure{reason}));
 }
 } // namespace
 
-YTPlayerUseCaseImpl::YTPlayerUseCaseImpl(YTPlayer& player, ZeltoMusicSettingsUsecase& settings)
+YTPlayerUseCaseImpl::YTPlayerUseCaseImpl(YTPlayer& player, ZeltoMusicSettingsUsecase& settings,
+                                         TrackDownloader& downloader)
     : m_player(player)
-    , m_settings(settings) {}
+    , m_settings(settings)
+    , m_downloader(downloader) {}
 
 QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>>
 YTPlayerUseCaseImpl::search(QString query) {
@@ -49,7 +48,8 @@ QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getLyrics(QString wa
     co_return co_await m_player.getLyrics(std::move(watchUrl));
 }
 
-QCoro::Task<Outcome<QString>> YTPlayerUseCaseImpl::downloadsFolder() {
+QCoro::Task<Outcome<YTPlayerUseCaseImpl::DownloadSettings>>
+YTPlayerUseCaseImpl::downloadSettings() {
     const Outcome<ZeltoMusicSettingsModel> settings = co_await m_settings.getSettings();
     if (!settings)
         co_return std::unexpected(settings.error());
@@ -58,35 +58,26 @@ QCoro::Task<Outcome<QString>> YTPlayerUseCaseImpl::downloadsFolder() {
         co_return platformError(QStringLiteral("No downloads folder is set."));
     if (!QFileInfo(folder).isDir())
         co_return platformError(QStringLiteral("The downloads folder does not exist: ") + folder);
-    co_return folder;
+    co_return DownloadSettings{folder, settings->youtubeSettings.keepOriginalAudio.value_or(false)};
 }
 
 QCoro::Task<Result<bool, YTFailures>>
-YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track) {
+YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track, DownloadControl control) {
     auto stream = co_await m_player.downloadMp3(track.playableUrl());
-    const Outcome<QString> folder = co_await downloadsFolder();
+    const Outcome<DownloadSettings> settings = co_await downloadSettings();
     if (!stream)
-        co_return downloadFailed(QStringLiteral("the audio stream is not available"));
-    if (!folder)
-        co_return downloadFailed(folder.error().message);
-
-    // The bytes go to a temporary file beside the target, which replaces the target only once
-    // the stream has ended whole: a broken download leaves no truncated file behind and keeps
-    // an earlier file of that name.
-    ReplacingFile file(QDir(*folder).filePath(
-        freeFileName(*folder, safeFileName(track.title(), QStringLiteral(".mp3")))));
-    if (!file.open())
-        co_return downloadFailed(file.errorString());
-    for (;;) {
-        const Outcome<YouTubeChunk> chunk = co_await stream->stream->next();
-        if (!chunk)
-            co_return downloadFailed(chunk.error().message);
-        if (chunk->isEnd())
-            break;
-        if (!file.write(chunk->bytes))
-            co_return downloadFailed(file.errorString());
-    }
-    if (!file.commit())
-        co_return downloadFailed(file.errorString());
+        co_return downloadFailed(QStringLiteral("The audio stream is not available."));
+    if (!settings)
+        co_return downloadFailed(settings.error().message);
+    Outcome<QString> saved;
+    if (settings->keepOriginalAudio)
+        saved = co_await m_downloader.saveOriginal(std::move(*stream), track.title(),
+                                                   settings->folder, std::move(control));
+    else
+        saved = co_await m_downloader.saveAsMp3(std::move(*stream), track, settings->folder,
+                                                std::move(control));
+    if (!saved)
+        co_return downloadFailed(saved.error().message);
+    qCInfo(lcYouTube).noquote() << "download saved as" << *saved;
     co_return true;
 }

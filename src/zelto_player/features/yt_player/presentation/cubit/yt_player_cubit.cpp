@@ -2,6 +2,8 @@
 
 #include "common/logging.h"
 
+#include <QPointer>
+
 static_assert(statusNames<YtPlayerStates, YtPlayerCubit::Status::Idle, YtPlayerInitial>);
 static_assert(
     statusNames<YtPlayerStates, YtPlayerCubit::Status::Searching, YtPlayerSearchLoadingState>);
@@ -16,11 +18,16 @@ YtPlayerCubit::YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist,
     , m_useCase(useCase)
     , m_playlist(playlist)
     , m_snackbar(snackbar)
-    , m_results(new TrackListModel(this)) {
+    , m_results(new TrackListModel(this))
+    , m_downloads(new DownloadListModel(this)) {
     connect(this, &CubitBase::stateChanged, this, [this] {
         const auto* success = std::get_if<YtPlayerSearchSuccessState>(&state());
         m_results->setTracks(success ? success->results : ZeltoTrackList());
     });
+}
+
+YtPlayerCubit::~YtPlayerCubit() {
+    m_downloadsStop.request_stop();
 }
 
 QString YtPlayerCubit::searchFailureCause() const {
@@ -59,11 +66,30 @@ void YtPlayerCubit::downloadMp3(const QVariant& track) {
 void YtPlayerCubit::downloadMp3(const ZeltoMusicMetaDataModel& track) {
     const QString title = track.title();
     m_snackbar.info(title + QStringLiteral(" download started"));
-    QCoro::connect(m_useCase.downloadMp3(track), this,
-                   [this, title](const Result<bool, YTFailures>& done) {
-                       if (done)
+    setDownloadFailureCause({});
+    const quint64 id = m_downloads->add(title);
+    // The download may outlive this holder by a moment (its task ends after the call-off).
+    DownloadControl control{[model = QPointer(m_downloads), id](DownloadProgress progress) {
+                                if (model)
+                                    model->setProgress(id, progress);
+                            },
+                            m_downloadsStop.get_token()};
+    QCoro::connect(m_useCase.downloadMp3(track, std::move(control)), this,
+                   [this, title, id](const Result<bool, YTFailures>& done) {
+                       m_downloads->remove(id);
+                       if (done) {
                            m_snackbar.success(title + QStringLiteral(" download complete"));
-                       else
-                           m_snackbar.failure(title + QStringLiteral(" download failed"));
+                           return;
+                       }
+                       m_snackbar.failure(title + QStringLiteral(" download failed"));
+                       setDownloadFailureCause(title + QStringLiteral(": ") +
+                                               std::get<YTDownloadFailure>(done.error()).message);
                    });
+}
+
+void YtPlayerCubit::setDownloadFailureCause(const QString& cause) {
+    if (cause == m_downloadFailureCause)
+        return;
+    m_downloadFailureCause = cause;
+    Q_EMIT downloadFailureCauseChanged();
 }

@@ -7,12 +7,15 @@
 #include "zelto_player/core/cubit/cubit.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/features/yt_player/domain/usecases/yt_player_use_case.h"
+#include "zelto_player/features/yt_player/presentation/download_list_model.h"
 
 #include <QCoroTask>
 #include <QVariant>
 
+#include <stop_token>
+
 // Runs searches for the stream screen (results also go into the play queue) and downloads
-// with notices.
+// with notices and their progress.
 class YtPlayerCubit : public Cubit<YtPlayerStates> {
     Q_OBJECT
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
@@ -20,6 +23,11 @@ class YtPlayerCubit : public Cubit<YtPlayerStates> {
     Q_PROPERTY(QAbstractItemModel* results READ results CONSTANT)
     // Why the last search could not run (yt-dlp missing or failing); empty otherwise.
     Q_PROPERTY(QString searchFailureCause READ searchFailureCause NOTIFY stateChanged)
+    // The downloads under way with their progress (roles "title", "step", "fraction").
+    Q_PROPERTY(QAbstractItemModel* downloads READ downloads CONSTANT)
+    // Why the last download failed, with its title; empty once another one starts.
+    Q_PROPERTY(
+        QString downloadFailureCause READ downloadFailureCause NOTIFY downloadFailureCauseChanged)
 
 public:
     // YtPlayerInitial, YtPlayerSearchLoadingState, YtPlayerSearchSuccessState,
@@ -29,21 +37,32 @@ public:
 
     YtPlayerCubit(YTPlayerUseCase& useCase, ZeltoPlaylist& playlist, ZeltoSnackbar& snackbar,
                   QObject* parent = nullptr);
+    // Calls off the downloads still running: their conversions are killed.
+    ~YtPlayerCubit() override;
 
     Status status() const { return statusOf<Status>(); }
     TrackListModel* results() const { return m_results; }
     QString searchFailureCause() const;
+    DownloadListModel* downloads() const { return m_downloads; }
+    const QString& downloadFailureCause() const { return m_downloadFailureCause; }
 
     Q_INVOKABLE void searchVideo(const QString& query);
     Q_INVOKABLE void downloadMp3(const QVariant& track);
     void downloadMp3(const ZeltoMusicMetaDataModel& track);
 
+Q_SIGNALS:
+    void downloadFailureCauseChanged();
+
 private:
     void showSearch(Result<QList<ZeltoMusicMetaDataModel>, Failures> found);
+    void setDownloadFailureCause(const QString& cause);
 
     YTPlayerUseCase& m_useCase;
     ZeltoPlaylist& m_playlist;
     ZeltoSnackbar& m_snackbar;
     TrackListModel* m_results;
+    DownloadListModel* m_downloads;
+    QString m_downloadFailureCause;
+    std::stop_source m_downloadsStop; // shared by every download
     quint64 m_latestSearch = 0;
 };

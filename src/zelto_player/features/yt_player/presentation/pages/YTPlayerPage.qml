@@ -46,6 +46,71 @@ Item {
                 TapHandler { onTapped: root.selectedTab = index }
             }
         }
+
+        // The downloads under way, a quiet line each over a thin bar, and why the last one
+        // failed when it did.
+        Column {
+            objectName: "downloadList"
+            width: parent.width
+            spacing: 6
+            visible: downloadRows.count > 0 || root.yt.downloadFailureCause !== ""
+
+            Repeater {
+                id: downloadRows
+                model: root.yt.downloads
+                delegate: Item {
+                    id: downloadRow
+                    required property string title
+                    required property string step
+                    required property real fraction
+                    objectName: "downloadRow"
+                    width: Math.min(parent ? parent.width : 0, 520)
+                    height: line.implicitHeight + 5
+
+                    Row {
+                        id: line
+                        spacing: 8
+                        Text {
+                            width: Math.min(implicitWidth, downloadRow.width - status.implicitWidth - 8)
+                            text: downloadRow.title
+                            color: "white"
+                            font.pixelSize: 12
+                            elide: Text.ElideRight
+                        }
+                        Text {
+                            id: status
+                            objectName: "downloadStatus"
+                            text: downloadRow.step + (downloadRow.fraction >= 0
+                                  ? " " + Math.floor(downloadRow.fraction * 100) + "%" : "")
+                            color: ZeltoTheme.subtitleFontStyle.color
+                            font.pixelSize: 12
+                        }
+                    }
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: 2
+                        radius: 1
+                        color: ZeltoTheme.glassColor
+                        Rectangle {
+                            width: parent.width * Math.max(0, downloadRow.fraction)
+                            height: parent.height
+                            radius: 1
+                            color: Qt.rgba(1, 1, 1, 0.6)
+                        }
+                    }
+                }
+            }
+            Text {
+                objectName: "downloadFailureCause"
+                width: parent.width
+                visible: text !== ""
+                text: root.yt.downloadFailureCause
+                color: ZeltoTheme.subtitleFontStyle.color
+                font.pixelSize: 12
+                wrapMode: Text.Wrap
+            }
+        }
     }
 
     Item {
