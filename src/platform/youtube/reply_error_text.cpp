@@ -6,12 +6,12 @@ QString replyErrorText(const QNetworkReply& reply) {
     QString text = reply.errorString();
     const QUrl address = reply.url();
     const QString host = address.host().isEmpty() ? QStringLiteral("the server") : address.host();
-    // Qt writes the address into its error texts in either form.
-    for (const QUrl::ComponentFormattingOptions form :
-         {QUrl::ComponentFormattingOptions(QUrl::FullyEncoded),
-          QUrl::ComponentFormattingOptions(QUrl::PrettyDecoded),
-          QUrl::ComponentFormattingOptions(QUrl::FullyDecoded)})
-        text.replace(address.toString(form), host);
+    // Qt writes the address into its error texts in any form (a whole URL may not be asked for
+    // fully decoded, so that form is decoded here).
+    for (const QString& form :
+         {address.toString(QUrl::FullyEncoded), address.toString(QUrl::PrettyDecoded),
+          QUrl::fromPercentEncoding(address.toEncoded())})
+        text.replace(form, host);
     // Whatever form it took, no query of the address is left in the text.
     if (const QString query = address.query(QUrl::FullyEncoded); !query.isEmpty())
         text.replace(query, QStringLiteral("…"));

@@ -192,6 +192,25 @@ private Q_SLOTS:
             progress, {}, [](const DownloadProgress& p) { return std::pair(p.step, p.fraction); }));
     }
 
+    // A title no file system takes whole (refused characters, 300 bytes of Japanese) names a
+    // file cut on a character, while the MP3's own title keeps it whole.
+    void aTitleNoFileSystemTakesIsMadeSafe() {
+        const QString title = s("Who? *Me* \"<live>\" ") + QString(100, QChar(0x65E5));
+        const auto done = awaitTask(m_useCase->downloadMp3(youtubeTrack(title), {}));
+        QVERIFY2(done, qPrintable(failureText(done)));
+        const QStringList files = filesIn(*m_downloads);
+        QCOMPARE(files.size(), 1);
+        const QString name = files.first();
+        QVERIFY2(name.startsWith(s("Who Me live ")) && name.endsWith(s(".mp3")), qPrintable(name));
+        QVERIFY(name.toUtf8().size() <= 200);
+        const QJsonObject tags = probeAudioFile(m_downloads->filePath(name))
+                                     .value(s("format"))
+                                     .toObject()
+                                     .value(s("tags"))
+                                     .toObject();
+        QCOMPARE(tags.value(s("title")).toString(), title);
+    }
+
     // The stream's own bytes under the extension of its container, nothing converted.
     void keepOriginalAudioSavesTheStreamAsItIs_data() {
         QTest::addColumn<QString>("container");
