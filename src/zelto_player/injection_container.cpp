@@ -211,6 +211,10 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
 // The library's views go before the stores and database they read, which are members; the
 // keeper and the recorder store their last word on the way.
 InjectionContainer::~InjectionContainer() {
+    // A yt-dlp or runtime download still under way holds the extractor: it is left to finish
+    // (or to the process's end) rather than destroyed under its own work.
+    if (m_extractor && m_extractor->isBusy())
+        m_extractor->setParent(nullptr);
     delete m_resumeKeeper;
     delete m_historyRecorder;
     delete m_listeningShelves;
