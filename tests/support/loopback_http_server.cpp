@@ -19,6 +19,8 @@ QByteArray reasonPhrase(int status) {
         return "Partial Content";
     case 302:
         return "Found";
+    case 308:
+        return "Resume Incomplete";
     case 400:
         return "Bad Request";
     case 401:
@@ -29,6 +31,10 @@ QByteArray reasonPhrase(int status) {
         return "Not Found";
     case 416:
         return "Range Not Satisfiable";
+    case 429:
+        return "Too Many Requests";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Status";
     }

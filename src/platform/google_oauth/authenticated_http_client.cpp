@@ -45,5 +45,5 @@ AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArr
                                 reply->errorString());
     if (status.toInt() == 401)
         m_tokenRefused = true;
-    co_return HttpReply{status.toInt(), reply->readAll()};
+    co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};
 }

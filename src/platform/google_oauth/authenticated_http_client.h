@@ -6,11 +6,13 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QNetworkRequest>
 
 #include <coroutine>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 class QNetworkAccessManager;
 class TokenEndpoint;
@@ -23,6 +25,15 @@ struct RequestHeader {
 struct HttpReply {
     int status = 0;
     QByteArray body;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+
+    // The value of a response header; names compare without regard to case.
+    QByteArray header(QByteArrayView name) const {
+        for (const auto& [key, value] : headers)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        return {};
+    }
 };
 
 // An HTTP client for Google APIs that sends "Authorization: Bearer <token>" with every

@@ -2,6 +2,7 @@
 
 #include "drive_fields.h"
 #include "drive_query.h"
+#include "drive_test_error.h"
 #include "google_oauth_test_server.h"
 
 #include <QJsonArray>
@@ -10,23 +11,6 @@
 
 namespace {
 const QByteArray filesPath = "/drive/v3/files";
-
-// Drive's error answer: {"error": {"code", "message", "errors": [{domain, reason, ...}]}}.
-HttpResponse driveError(int status, const QString& message, const QString& reason,
-                        const QString& location = {}) {
-    QJsonObject detail{{QStringLiteral("domain"), QStringLiteral("global")},
-                       {QStringLiteral("reason"), reason},
-                       {QStringLiteral("message"), message}};
-    if (!location.isEmpty()) {
-        detail.insert(QStringLiteral("locationType"), QStringLiteral("parameter"));
-        detail.insert(QStringLiteral("location"), location);
-    }
-    const QJsonObject error{{QStringLiteral("code"), status},
-                            {QStringLiteral("message"), message},
-                            {QStringLiteral("errors"), QJsonArray{detail}}};
-    return HttpResponse::json(QJsonDocument(QJsonObject{{QStringLiteral("error"), error}}).toJson(),
-                              status);
-}
 
 HttpResponse invalidValue(const QString& parameter) {
     return driveError(400, QStringLiteral("Invalid Value"), QStringLiteral("invalid"), parameter);
@@ -49,7 +33,8 @@ QString parameter(const HttpRequest& request, const char* key) {
 
 DriveTestServer::DriveTestServer(const GoogleOAuthTestServer& oauth, QObject* parent)
     : QObject(parent)
-    , m_oauth(oauth) {
+    , m_oauth(oauth)
+    , m_uploads(*this) {
     m_http.route("GET", filesPath, [this](const HttpRequest& r) { return list(r); });
     m_http.route("POST", filesPath, [this](const HttpRequest& r) { return create(r); });
     m_http.routePrefix("GET", filesPath + '/', [this](const HttpRequest& r) { return get(r); });

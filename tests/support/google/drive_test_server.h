@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive_test_item.h"
+#include "drive_test_uploads.h"
 
 #include "support/loopback_http_server.h"
 
@@ -16,8 +17,7 @@ class GoogleOAuthTestServer;
 // alt=media, the content (Range honoured); files.create of a folder or metadata-only file.
 // Items made on the Drive website are invisible: listings leave them out and getting them
 // answers 404, as Drive does. Every request needs a bearer token the OAuth test server issued
-// and still accepts. Uploads would join as routes under "/upload/drive/v3/files" working on
-// the same items (insert, item).
+// and still accepts. Resumable uploads (DriveTestUploads) add their files to the same items.
 class DriveTestServer : public QObject {
     Q_OBJECT
 
@@ -28,6 +28,7 @@ public:
     // The Google APIs root the gateway is given ("http://127.0.0.1:<port>/").
     QUrl baseUrl() const { return m_http.url(QStringLiteral("/")); }
     LoopbackHttpServer& http() { return m_http; }
+    DriveTestUploads& uploads() { return m_uploads; }
 
     // An item made through the API by the app's own OAuth client, so visible to it.
     QString addItem(const QString& name, const QString& mimeType, const QString& parent = {},
@@ -46,6 +47,10 @@ public:
     // Answers every files.list with this status (0: answer normally).
     void setListStatus(int status) { m_listStatus = status; }
 
+    bool authorized(const HttpRequest& request) const;
+    // The item, when the app may see it.
+    const DriveTestItem* visible(const QString& id) const;
+
 private:
     struct PageCursor {
         QString query;
@@ -54,8 +59,6 @@ private:
         qsizetype offset = 0;
     };
 
-    bool authorized(const HttpRequest& request) const;
-    const DriveTestItem* visible(const QString& id) const;
     HttpResponse list(const HttpRequest& request);
     HttpResponse get(const HttpRequest& request) const;
     HttpResponse create(const HttpRequest& request);
@@ -67,4 +70,5 @@ private:
     int m_maxPageSize = 1000;
     int m_listStatus = 0;
     int m_serial = 0;
+    DriveTestUploads m_uploads;
 };

@@ -26,31 +26,37 @@ Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply) {
     return document.object();
 }
 
+Outcome<DriveFile> driveFileOf(const QJsonValue& entry) {
+    const QJsonObject record = entry.toObject();
+    const QJsonValue id = record.value(u"id");
+    if (!entry.isObject() || !(id.isString() || id.isUndefined()))
+        return unreadable();
+    DriveFile file{id.toString(), optionalText(record, u"name"),
+                   record.value(u"mimeType").toString(), optionalText(record, u"thumbnailLink")};
+    // Drive sends int64 values as text.
+    bool isNumber = false;
+    const qint64 size = record.value(u"size").toString().toLongLong(&isNumber);
+    if (isNumber && size >= 0)
+        file.size = size;
+    file.md5Checksum = optionalText(record, u"md5Checksum");
+    file.modifiedTime =
+        QDateTime::fromString(record.value(u"modifiedTime").toString(), Qt::ISODateWithMs);
+    const QJsonObject properties = record.value(u"appProperties").toObject();
+    for (auto property = properties.constBegin(); property != properties.constEnd(); ++property)
+        if (property->isString())
+            file.appProperties.insert(property.key(), property->toString());
+    return file;
+}
+
 Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer) {
     if (!answer.value(u"files").isArray())
         return unreadable();
     QList<DriveFile> files;
     for (const QJsonValue& entry : answer.value(u"files").toArray()) {
-        const QJsonObject record = entry.toObject();
-        const QJsonValue id = record.value(u"id");
-        if (!entry.isObject() || !(id.isString() || id.isUndefined()))
-            return unreadable();
-        DriveFile file{id.toString(), optionalText(record, u"name"),
-                       record.value(u"mimeType").toString(),
-                       optionalText(record, u"thumbnailLink")};
-        // Drive sends int64 values as text.
-        bool isNumber = false;
-        const qint64 size = record.value(u"size").toString().toLongLong(&isNumber);
-        if (isNumber && size >= 0)
-            file.size = size;
-        file.md5Checksum = optionalText(record, u"md5Checksum");
-        file.modifiedTime =
-            QDateTime::fromString(record.value(u"modifiedTime").toString(), Qt::ISODateWithMs);
-        const QJsonObject properties = record.value(u"appProperties").toObject();
-        for (auto property = properties.constBegin(); property != properties.constEnd(); ++property)
-            if (property->isString())
-                file.appProperties.insert(property.key(), property->toString());
-        files.append(std::move(file));
+        Outcome<DriveFile> file = driveFileOf(entry);
+        if (!file)
+            return std::unexpected(file.error());
+        files.append(std::move(*file));
     }
     return files;
 }

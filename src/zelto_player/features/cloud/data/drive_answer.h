@@ -12,6 +12,8 @@ struct HttpReply;
 
 // The JSON object of a successful Drive answer, or a clear error for any other answer.
 [[nodiscard]] Outcome<QJsonObject> driveAnswerObject(const HttpReply& reply);
+// One file resource of a Drive answer; an error when it is not of that shape.
+[[nodiscard]] Outcome<DriveFile> driveFileOf(const QJsonValue& entry);
 // The "files" of a files.list answer; an error when the answer is not of that shape.
 [[nodiscard]] Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
 // The length the app wrote under the file's appProperties "durationMs" when it uploaded it.

@@ -1,6 +1,7 @@
 #include "g_drive_impl.h"
 
 #include "drive_answer.h"
+#include "drive_duplicates.h"
 
 #include "common/logging.h"
 #include "platform/google_oauth/authenticated_http_client.h"
@@ -8,6 +9,7 @@
 #include "zelto_player/features/cloud/auth/drive_setup.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QUrlQuery>
 
@@ -19,6 +21,11 @@ const QString pageSize = QStringLiteral("1000");
 const QString listingFields = QStringLiteral(
     "nextPageToken, files(id, name, size, mimeType, thumbnailLink, md5Checksum, appProperties, "
     "modifiedTime)");
+
+std::unexpected<PlatformError> folderMissing() {
+    return platformError(
+        QStringLiteral("The zelto-music folder could not be found or created in Google Drive."));
+}
 } // namespace
 
 GDriveImpl::GDriveImpl(QUrl driveBase, GDriveAuthContext authContext)
@@ -86,9 +93,7 @@ GDriveImpl::listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client) {
     const std::optional<QString> folderId = co_await m_folderId->get(lookup);
     // Listing "'null' in parents" would pass a failed lookup off as an empty folder.
     if (!folderId)
-        co_return platformError(
-            QStringLiteral("The zelto-music folder could not be found or created in Google "
-                           "Drive."));
+        co_return folderMissing();
     const QString query = driveQueryLiteral(*folderId) +
                           QStringLiteral(" in parents and trashed = false and mimeType contains ") +
                           driveQueryLiteral(QStringLiteral("audio/"));
@@ -110,6 +115,35 @@ GDriveImpl::listAudioFiles(std::shared_ptr<AuthenticatedHttpClient> client) {
         pageToken = page->value(u"nextPageToken").toString();
     } while (!pageToken.isEmpty());
     co_return files;
+}
+
+QCoro::Task<Outcome<DriveUploadResult>>
+GDriveImpl::uploadAudioFile(DriveUploadRequest request, DriveUploader::Progress progress) {
+    // The listing also makes sure the folder exists and the grant holds.
+    const Outcome<QList<DriveFile>> present = co_await retrieveAllAudioFiles();
+    if (!present)
+        co_return std::unexpected(present.error());
+    const Outcome<QString> md5 = fileMd5(request.path);
+    if (!md5)
+        co_return std::unexpected(md5.error());
+    if (std::optional<DriveFile> same =
+            sameFileIn(*present, request.name, QFileInfo(request.path).size(), *md5))
+        co_return DriveUploadResult{std::move(*same), true};
+
+    Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
+    if (!client)
+        co_return std::unexpected(client.error());
+    const DriveFolderId::Lookup lookup = [this, signedIn = *client] {
+        return findOrCreateFolder(signedIn);
+    };
+    const std::optional<QString> folderId = co_await m_folderId->get(lookup);
+    if (!folderId)
+        co_return folderMissing();
+    DriveUploader uploader(m_driveBase, *client, m_uploadOptions, std::move(progress));
+    Outcome<DriveFile> uploaded = co_await uploader.upload(std::move(request), *folderId);
+    if (!uploaded)
+        co_return std::unexpected(uploaded.error());
+    co_return DriveUploadResult{std::move(*uploaded), false};
 }
 
 QCoro::Task<Outcome<void>> GDriveImpl::revokeAccess() {

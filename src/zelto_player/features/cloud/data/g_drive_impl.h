@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive_folder_id.h"
+#include "drive_uploader.h"
 
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
@@ -29,6 +30,11 @@ public:
     bool accessEnded() const override { return m_accessEnded; }
     ConsentCancellation* consentCancellation() const override;
 
+    // Puts a local audio file into the app folder, unless the folder holds it already.
+    QCoro::Task<Outcome<DriveUploadResult>> uploadAudioFile(DriveUploadRequest request,
+                                                            DriveUploader::Progress progress = {});
+    void setUploadOptions(DriveUploadOptions options) { m_uploadOptions = options; }
+
 private:
     QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> signIn(bool renewToken);
     QCoro::Task<Outcome<QList<DriveFile>>>
@@ -44,5 +50,6 @@ private:
     GDriveAuthContext m_authContext;
     std::unique_ptr<ConsentCancellation> m_ownCancellation;
     std::unique_ptr<DriveFolderId> m_folderId;
+    DriveUploadOptions m_uploadOptions;
     bool m_accessEnded = false;
 };
