@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 const QByteArray uploadPath = "/upload/drive/v3/files";
 constexpr qint64 chunkGranule = 256 * 1024;

@@ -57,6 +57,19 @@ const QList<QStringList>& librarySchemaMigrations() {
                            " ('sad', '\U0001F62D', 0), ('love', '\U0001F60D', 0),"
                            " ('fire', '\U0001F525', 0), ('sleep', '\U0001F971', 0),"
                            " ('mind blowing', '\U0001F92F', 0)"),
+        },
+        // Local files waiting to go into the Drive folder, kept across restarts.
+        {
+            QStringLiteral("CREATE TABLE pending_uploads ("
+                           " id INTEGER PRIMARY KEY,"
+                           " path TEXT NOT NULL UNIQUE,"
+                           " name TEXT NOT NULL,"
+                           " mime_type TEXT NOT NULL,"
+                           " title TEXT NOT NULL DEFAULT '',"
+                           " artist TEXT NOT NULL DEFAULT '',"
+                           " duration_ms INTEGER NOT NULL DEFAULT 0,"
+                           " attempts INTEGER NOT NULL DEFAULT 0,"
+                           " last_error TEXT NOT NULL DEFAULT '')"),
         }};
     return migrations;
 }

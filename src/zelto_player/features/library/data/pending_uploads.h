@@ -1,0 +1,39 @@
+#pragma once
+
+#include "common/platform_error.h"
+
+#include <QList>
+#include <QString>
+
+class LibraryDatabase;
+
+// A local file waiting to go into the Drive folder, with what the folder's listing shows of it.
+struct PendingUpload {
+    QString path;
+    QString name;
+    QString mimeType;
+    QString title;
+    QString artist;
+    qint64 durationMs = 0;
+    // Failed tries so far, and what the last one said.
+    int attempts = 0;
+    QString lastError;
+    bool operator==(const PendingUpload&) const = default;
+};
+
+// The queue of uploads in the library database, one entry per local file: the oldest first,
+// those that failed more often behind those that failed less.
+class PendingUploads {
+public:
+    explicit PendingUploads(LibraryDatabase& database);
+
+    // A file already waiting keeps its place and takes the new details, with its failures
+    // forgotten.
+    [[nodiscard]] Outcome<void> add(const PendingUpload& upload);
+    [[nodiscard]] Outcome<QList<PendingUpload>> all() const;
+    [[nodiscard]] Outcome<void> remove(const QString& path);
+    [[nodiscard]] Outcome<void> recordFailure(const QString& path, const QString& error);
+
+private:
+    LibraryDatabase& m_database;
+};
