@@ -40,24 +40,27 @@ DriveTestServer::DriveTestServer(const GoogleOAuthTestServer& oauth, QObject* pa
     m_http.routePrefix("GET", filesPath + '/', [this](const HttpRequest& r) { return get(r); });
 }
 
-QString DriveTestServer::addItem(const QString& name, const QString& mimeType,
-                                 const QString& parent, const QByteArray& content) {
+namespace {
+DriveTestItem itemIn(const QString& name, const QString& mimeType, const QString& parent) {
     DriveTestItem item;
     item.name = name;
     item.mimeType = mimeType;
     if (!parent.isEmpty())
         item.parents = {parent};
+    return item;
+}
+} // namespace
+
+QString DriveTestServer::addItem(const QString& name, const QString& mimeType,
+                                 const QString& parent, const QByteArray& content) {
+    DriveTestItem item = itemIn(name, mimeType, parent);
     item.content = content;
     return insert(std::move(item));
 }
 
 QString DriveTestServer::addWebItem(const QString& name, const QString& mimeType,
                                     const QString& parent) {
-    DriveTestItem item;
-    item.name = name;
-    item.mimeType = mimeType;
-    if (!parent.isEmpty())
-        item.parents = {parent};
+    DriveTestItem item = itemIn(name, mimeType, parent);
     item.madeByApp = false;
     return insert(std::move(item));
 }
