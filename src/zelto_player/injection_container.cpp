@@ -35,6 +35,7 @@
 #include "zelto_player/features/library/data/library_tracks.h"
 #include "zelto_player/features/library/data/local_file_source.h"
 #include "zelto_player/features/library/data/local_lyrics_source.h"
+#include "zelto_player/features/library/data/pending_uploads.h"
 #include "zelto_player/features/library/data/play_history.h"
 #include "zelto_player/features/library/data/playlist_store.h"
 #include "zelto_player/features/library/data/resume_store.h"
@@ -45,6 +46,7 @@
 #include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
 #include "zelto_player/features/library/presentation/resume_keeper.h"
+#include "zelto_player/features/library/presentation/upload_center.h"
 #include "zelto_player/features/notification/data/desktop_messaging_client.h"
 #include "zelto_player/features/settings/data/file_dialog_folder_picker.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
@@ -140,7 +142,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     driveAuth.storage = m_secureStorage;
     driveAuth.urlLauncher = m_urlLauncher;
     driveAuth.configFilePath = AppConfig::configFilePath();
-    m_gDrive = std::make_shared<GDriveImpl>(m_config.driveBase, driveAuth);
+    const auto drive = std::make_shared<GDriveImpl>(m_config.driveBase, driveAuth);
+    m_gDrive = drive;
 
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
         *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
@@ -201,11 +204,16 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
         m_resumeKeeper = new ResumeKeeper(*m_resumeStore, *m_playlist, *m_playerCubit,
                                           *m_audioPlayer, std::chrono::seconds(5), this);
         m_resumeKeeper->restore();
+        m_pendingUploads = std::make_unique<PendingUploads>(*m_libraryDatabase);
+        m_uploadCenter =
+            new UploadCenter(*m_pendingUploads, *drive, *m_settings, *m_snackbar, this);
     }
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
                                        m_config.defaultAlbumArtUrl, m_driveDurations, this);
     m_messaging = std::make_unique<DesktopMessagingClient>();
+    if (m_uploadCenter)
+        connectUploads();
 }
 
 // The library's views go before the stores and database they read, which are members; the
@@ -215,6 +223,7 @@ InjectionContainer::~InjectionContainer() {
     // (or to the process's end) rather than destroyed under its own work.
     if (m_extractor && m_extractor->isBusy())
         m_extractor->setParent(nullptr);
+    delete m_uploadCenter;
     delete m_resumeKeeper;
     delete m_historyRecorder;
     delete m_listeningShelves;
@@ -241,6 +250,31 @@ void InjectionContainer::makeYouTubeClient(const QString& extractorFolder) {
     m_youTubeSupport = new YouTubeSupport(*m_extractor, this);
     m_youTubeClient =
         std::make_unique<YtDlpYouTubeClient>(std::make_shared<ManagedYtDlpProgram>(*m_extractor));
+}
+
+// With automatic sync on, finished downloads and files new to the library go to Drive; what
+// reaches the folder shows on the cloud page; a queue left from the last run goes on.
+void InjectionContainer::connectUploads() {
+    connect(m_uploadCenter, &UploadCenter::passEnded, m_driveListing,
+            [listing = m_driveListing](int sent) {
+                if (sent > 0)
+                    listing->reload();
+            });
+    connect(m_ytPlayerCubit, &YtPlayerCubit::downloadSaved, m_uploadCenter,
+            [center = m_uploadCenter](const ZeltoMusicMetaDataModel& file) {
+                center->offerNewFiles({pendingUploadOf(file.playableUrl(), file.title(),
+                                                       file.composer(), file.durationMs())});
+            });
+    connect(m_libraryScanner, &LibraryScanner::tracksAdded, m_uploadCenter,
+            [center = m_uploadCenter](const QList<ScannedTrack>& tracks) {
+                QList<PendingUpload> uploads;
+                uploads.reserve(tracks.size());
+                for (const ScannedTrack& track : tracks)
+                    uploads.append(pendingUploadOf(track.location, track.tags.title,
+                                                   track.tags.artist, track.tags.durationMs));
+                center->offerNewFiles(uploads);
+            });
+    m_uploadCenter->resume();
 }
 
 void InjectionContainer::openLibrary(const QString& file) {

@@ -21,6 +21,7 @@ class LibraryScanner;
 class LibraryTracks;
 class ManagedExtractor;
 class ListeningShelves;
+class PendingUploads;
 class PlayHistory;
 class PlayHistoryRecorder;
 class PlaylistShelf;
@@ -36,6 +37,7 @@ class SecureStorage;
 class SettingsCubit;
 class ThumbnailFetcher;
 class TrackDownloader;
+class UploadCenter;
 class UrlLauncher;
 class YouTubeClient;
 class YouTubeSupport;
@@ -99,12 +101,15 @@ public:
     FirebaseAuthCubit* firebaseAuthCubit() const { return m_firebaseAuthCubit; }
     SettingsCubit* settingsCubit() const { return m_settingsCubit; }
     GDriveListing* driveListing() const { return m_driveListing; }
+    // None without a library database, which keeps the queue.
+    UploadCenter* uploadCenter() const { return m_uploadCenter; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
     MessagingClient& messagingClient() const { return *m_messaging; }
 
 private:
     void openLibrary(const QString& file);
     void makeYouTubeClient(const QString& extractorFolder);
+    void connectUploads();
 
     AppConfig m_config;
     std::shared_ptr<SecureStorage> m_secureStorage;
@@ -143,6 +148,8 @@ private:
     ListeningShelves* m_listeningShelves = nullptr;
     PlayHistoryRecorder* m_historyRecorder = nullptr;
     ResumeKeeper* m_resumeKeeper = nullptr;
+    std::unique_ptr<PendingUploads> m_pendingUploads;
+    UploadCenter* m_uploadCenter = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

@@ -13,6 +13,7 @@
 #include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
+#include "zelto_player/features/library/presentation/upload_center.h"
 #include "zelto_player/features/settings/presentation/cubit/settings_cubit.h"
 #include "zelto_player/features/yt_player/presentation/cubit/yt_player_cubit.h"
 #include "zelto_player/features/yt_player/presentation/youtube_support.h"
@@ -105,6 +106,13 @@ struct ForeignGDriveListing {
     QML_FOREIGN(GDriveListing)
     QML_NAMED_ELEMENT(GDriveListing)
     QML_UNCREATABLE("Reached through Zelto.drive.")
+};
+
+struct ForeignUploadCenter {
+    Q_GADGET
+    QML_FOREIGN(UploadCenter)
+    QML_NAMED_ELEMENT(UploadCenter)
+    QML_UNCREATABLE("Reached through Zelto.uploads.")
 };
 
 struct ForeignNetworkInfo {

@@ -67,6 +67,10 @@ ZeltoPlaylistImpl* ZeltoServices::playlist() const {
 GDriveListing* ZeltoServices::drive() const {
     return m_container.driveListing();
 }
+
+UploadCenter* ZeltoServices::uploads() const {
+    return m_container.uploadCenter();
+}
 NetworkInfo* ZeltoServices::network() const {
     return m_container.networkInfo();
 }

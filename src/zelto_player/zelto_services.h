@@ -29,6 +29,8 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(ZeltoAudioPlayerUsecase* audio READ audio CONSTANT)
     Q_PROPERTY(ZeltoPlaylistImpl* playlist READ playlist CONSTANT)
     Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
+    // None without a library database.
+    Q_PROPERTY(UploadCenter* uploads READ uploads CONSTANT)
     Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
     Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
     Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
@@ -51,6 +53,7 @@ public:
     ZeltoAudioPlayerUsecase* audio() const;
     ZeltoPlaylistImpl* playlist() const;
     GDriveListing* drive() const;
+    UploadCenter* uploads() const;
     NetworkInfo* network() const;
     CenterNotificationTrigger* centerNotifications() const;
     ZeltoSnackbar* snackbar() const;

@@ -63,6 +63,7 @@ class TestAppFlow : public QObject {
     std::unique_ptr<RunningApp> m_run;
     InjectionContainer* m_container = nullptr;
     AppDriver* m_ui = nullptr;
+    QString m_downloadedTitle;
     const QString m_fullName = QStringLiteral("Ada Listener");
     const QString m_email =
         QStringLiteral("app-%1@zelto.test").arg(QUuid::createUuid().toString(QUuid::Id128));
@@ -73,6 +74,14 @@ class TestAppFlow : public QObject {
     }
 
     QString desktopBarTitle() { return m_run->desktopBarTitle(); }
+
+    // The shown row of that name whose title is `title`, if any.
+    QQuickItem* rowTitled(const QString& objectName, const QString& title) const {
+        for (QQuickItem* row : m_ui->findAll(objectName))
+            if (row->property("title").toString() == title)
+                return row;
+        return nullptr;
+    }
 
     void signIn() {
         QQuickItem* panel = shown(QStringLiteral("loginPanel"));
@@ -375,6 +384,7 @@ private Q_SLOTS:
 
     void downloadWritesTheFileWithBothNotices() {
         const QString title = desktopBarTitle();
+        m_downloadedTitle = title;
         m_run->clearNotices();
         m_ui->click(shown(QStringLiteral("playerMore")));
         m_ui->click(shown(QStringLiteral("menuEntry:download mp3")));
@@ -395,11 +405,8 @@ private Q_SLOTS:
         const QString title = desktopBarTitle();
         m_ui->click(shown(QStringLiteral("navItem_library")));
         QVERIFY(shown(QStringLiteral("libraryPage")));
-        const auto rowOf = [this, &title]() -> QQuickItem* {
-            for (QQuickItem* row : m_ui->findAll(QStringLiteral("libraryRow")))
-                if (row->property("title").toString() == title)
-                    return row;
-            return nullptr;
+        const auto rowOf = [this, &title] {
+            return rowTitled(QStringLiteral("libraryRow"), title);
         };
         QTRY_VERIFY_WITH_TIMEOUT(rowOf() != nullptr, kWait);
         QSignalSpy announced(m_container->audioPlayer(), &ZeltoAudioPlayerUsecase::nowPlaying);
@@ -421,6 +428,33 @@ private Q_SLOTS:
         m_ui->click(row);
         QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), QStringLiteral("song.wav"), kWait);
         expectRisingPosition();
+    }
+
+    // A library track sent to Drive from its menu shows on the cloud page, plays from there,
+    // and seeks well past its first second (its length came with the upload).
+    void uploadFromTheLibraryThenPlayFromTheCloudAndSeek() {
+        const QString title = m_downloadedTitle;
+        QVERIFY(!title.isEmpty());
+        m_ui->click(shown(QStringLiteral("navItem_library")));
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = rowTitled(QStringLiteral("libraryRow"), title)), kWait);
+        m_run->clearNotices();
+        m_ui->click(row, Qt::RightButton);
+        m_ui->click(shown(QStringLiteral("menuEntry:upload to Drive")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_run->notices().contains(title + QStringLiteral(" uploaded to google drive")), kWait);
+
+        const QString name = title + QStringLiteral(".mp3");
+        m_ui->click(shown(QStringLiteral("navItem_cloud")));
+        QQuickItem* uploaded = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((uploaded = rowTitled(QStringLiteral("driveRow"), name)), kWait);
+        QCOMPARE(m_ui->findAll(QStringLiteral("driveRow")).size(), 2);
+        m_ui->click(uploaded);
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), name, kWait);
+        expectRisingPosition();
+        // The middle of the bar's slider: half of the track's minute.
+        m_ui->click(shown(QStringLiteral("slider"), shown(QStringLiteral("desktopPlayerBar"))));
+        QTRY_VERIFY_WITH_TIMEOUT(m_container->audioPlayer()->positionMs() > 20'000, kWait);
     }
 
     void theBannerFollowsTheConnection() {

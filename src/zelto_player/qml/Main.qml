@@ -39,6 +39,13 @@ ApplicationWindow {
         focus: true
     }
 
+    UploadProgressNotice {
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        z: 999
+    }
+
     ZeltoSnackbarView {
         model: Zelto.snackbar
         z: 1000

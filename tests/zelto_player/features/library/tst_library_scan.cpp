@@ -194,7 +194,13 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(music(QStringLiteral("Artist B/three.ogg"))));
         QVERIFY(write(music(QStringLiteral("Artist B/six.mp3")), {tags(QStringLiteral("Six"))}));
 
+        QSignalSpy added(m_scanner.get(), &LibraryScanner::tracksAdded);
         const MusicFolderScan scan = scanAndWait({music(), downloads()});
+        // Only the file new to the library counts as added, not the one that changed.
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(
+            locationsOf(added.first().first().value<QList<ScannedTrack>>()),
+            QStringList{QFileInfo(music(QStringLiteral("Artist B/six.mp3"))).absoluteFilePath()});
         QCOMPARE(
             locationsOf(scan.changed),
             QStringList({QFileInfo(music(QStringLiteral("Artist B/six.mp3"))).absoluteFilePath(),
@@ -212,6 +218,7 @@ private Q_SLOTS:
         // Nothing changed: nothing is read again.
         const MusicFolderScan again = scanAndWait({music(), downloads()});
         QVERIFY(again.changed.isEmpty() && again.removed.isEmpty());
+        QCOMPARE(added.size(), 1);
         QCOMPARE(again.unchanged, 8);
     }
 

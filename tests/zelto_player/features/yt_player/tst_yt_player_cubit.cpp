@@ -209,6 +209,14 @@ private Q_SLOTS:
         QCOMPARE(m_cubit->stateName(), s("YtPlayerInitial"));
         QCOMPARE(QDir(m_downloads->path()).entryList(QDir::Files),
                  succeeds ? QStringList{s("ab.mp3")} : QStringList());
+        // The finished download's file, as a local track to act on (upload, play).
+        QCOMPARE(m_cubit->savedDownloads().size(), succeeds ? 1 : 0);
+        if (succeeds) {
+            const auto saved = m_cubit->savedDownloads().first().value<ZeltoMusicMetaDataModel>();
+            QCOMPARE(saved.playableUrl(), m_downloads->filePath(s("ab.mp3")));
+            QCOMPARE(saved.title(), s("a|b"));
+            QCOMPARE(toString(saved.source()), toString(ZeltoMusicSource::local));
+        }
 
         // The next download starts with no cause shown.
         m_cubit->downloadMp3(QVariant::fromValue(track(s("a|b"))));

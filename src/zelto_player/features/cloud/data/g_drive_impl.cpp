@@ -8,6 +8,7 @@
 #include "platform/google_oauth/consent_cancellation.h"
 #include "zelto_player/features/cloud/auth/drive_setup.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
+#include "zelto_player/features/cloud/auth/g_drive_secure_storage.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -144,6 +145,12 @@ GDriveImpl::uploadAudioFile(DriveUploadRequest request, DriveUploader::Progress 
     if (!uploaded)
         co_return std::unexpected(uploaded.error());
     co_return DriveUploadResult{std::move(*uploaded), false};
+}
+
+QCoro::Task<bool> GDriveImpl::hasStoredGrant() const {
+    GDriveSecureStorage storage(m_authContext.storage);
+    const Outcome<StoredDriveGrant> grant = co_await storage.getCredentials();
+    co_return grant && grant->refreshToken && !grant->refreshToken->isEmpty();
 }
 
 QCoro::Task<Outcome<void>> GDriveImpl::revokeAccess() {

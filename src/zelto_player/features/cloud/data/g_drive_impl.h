@@ -30,6 +30,9 @@ public:
     bool accessEnded() const override { return m_accessEnded; }
     ConsentCancellation* consentCancellation() const override;
 
+    // Whether a grant is stored: work the user did not ask for just now (a queue resumed at
+    // start-up) goes ahead only then, rather than opening a consent page out of the blue.
+    QCoro::Task<bool> hasStoredGrant() const;
     // Puts a local audio file into the app folder, unless the folder holds it already.
     QCoro::Task<Outcome<DriveUploadResult>> uploadAudioFile(DriveUploadRequest request,
                                                             DriveUploader::Progress progress = {});

@@ -32,6 +32,7 @@ void LibraryScanner::start() {
         Q_EMIT failed(known.error().message);
         return;
     }
+    m_known = *known;
     m_scanning = true;
     m_progressOfWalk = std::make_shared<ScanProgress>();
     m_filesSeen = 0;
@@ -77,7 +78,13 @@ void LibraryScanner::store(MusicFolderScan scan) {
         Q_EMIT failed(m_storeFailure.value_or(removed ? QString() : removed.error().message));
     } else {
         scan.changed = std::exchange(m_stored, {});
+        QList<ScannedTrack> added;
+        for (const ScannedTrack& track : std::as_const(scan.changed))
+            if (!m_known.contains(track.location))
+                added.append(track);
         Q_EMIT finished(scan);
+        if (!added.isEmpty())
+            Q_EMIT tracksAdded(added);
     }
     m_scanning = false;
     Q_EMIT scanningChanged();

@@ -35,6 +35,8 @@ Q_SIGNALS:
     void filesSeenChanged();
     // A scan ended and what it found is stored.
     void finished(const MusicFolderScan& scan);
+    // Right after `finished`: the tracks of files the library did not hold before, if any.
+    void tracksAdded(const QList<ScannedTrack>& tracks);
     void failed(const QString& message);
 
 private:
@@ -45,6 +47,8 @@ private:
 
     LibraryTracks& m_tracks;
     QStringList m_folders;
+    // The files the library held when the running scan began.
+    QHash<QString, KnownFile> m_known;
     bool m_scanning = false;
     bool m_again = false;
     // Shared with the worker: its count, read here by the progress timer, and the stop asked

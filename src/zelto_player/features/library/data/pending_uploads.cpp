@@ -3,6 +3,30 @@
 #include "library_database.h"
 #include "library_sql.h"
 
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+PendingUpload pendingUploadOf(const QString& path, const QString& title, const QString& artist,
+                              qint64 durationMs) {
+    const QFileInfo file(path);
+    // By name only: reading the content would wake a sleeping disk for every new track.
+    QString type = QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+    // The folder's listing shows audio types only: a download kept in its WebM or MP4
+    // container holds audio alone.
+    if (type.startsWith(QLatin1String("video/")))
+        type.replace(0, 5, QStringLiteral("audio"));
+    else if (!type.startsWith(QLatin1String("audio/")))
+        type = QStringLiteral("audio/") + file.suffix().toLower();
+    return {file.absoluteFilePath(),
+            file.fileName(),
+            type,
+            title.isEmpty() ? file.completeBaseName() : title,
+            artist,
+            std::max<qint64>(0, durationMs),
+            0,
+            {}};
+}
+
 PendingUploads::PendingUploads(LibraryDatabase& database)
     : m_database(database) {}
 
@@ -37,6 +61,14 @@ Outcome<QList<PendingUpload>> PendingUploads::all() const {
                         query.value(4).toString(), query.value(5).toLongLong(),
                         query.value(6).toInt(), query.value(7).toString()});
     return uploads;
+}
+
+Outcome<int> PendingUploads::count() const {
+    QSqlQuery query(m_database.connection());
+    query.prepare(QStringLiteral("SELECT count(*) FROM pending_uploads"));
+    if (const Outcome<void> ran = execute(query); !ran)
+        return std::unexpected(ran.error());
+    return query.next() ? query.value(0).toInt() : 0;
 }
 
 Outcome<void> PendingUploads::remove(const QString& path) {

@@ -21,6 +21,10 @@ struct PendingUpload {
     bool operator==(const PendingUpload&) const = default;
 };
 
+// A local audio file as the queue keeps it: named after the file, its type from its name.
+PendingUpload pendingUploadOf(const QString& path, const QString& title, const QString& artist,
+                              qint64 durationMs);
+
 // The queue of uploads in the library database, one entry per local file: the oldest first,
 // those that failed more often behind those that failed less.
 class PendingUploads {
@@ -31,6 +35,7 @@ public:
     // forgotten.
     [[nodiscard]] Outcome<void> add(const PendingUpload& upload);
     [[nodiscard]] Outcome<QList<PendingUpload>> all() const;
+    [[nodiscard]] Outcome<int> count() const;
     [[nodiscard]] Outcome<void> remove(const QString& path);
     [[nodiscard]] Outcome<void> recordFailure(const QString& path, const QString& error);
 

@@ -3,14 +3,15 @@
 #include "common/logging.h"
 #include "platform/google_oauth/authenticated_http_client.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
-#include "zelto_player/features/library/data/pending_uploads.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
 
-PendingUploadRunner::PendingUploadRunner(PendingUploads& queue, GDriveImpl& drive)
+PendingUploadRunner::PendingUploadRunner(PendingUploads& queue, GDriveImpl& drive,
+                                         PendingUploadEvents events)
     : m_queue(queue)
-    , m_drive(drive) {}
+    , m_drive(drive)
+    , m_events(std::move(events)) {}
 
 QCoro::Task<Outcome<int>> PendingUploadRunner::runOnce() {
     if (m_running)
@@ -31,8 +32,13 @@ QCoro::Task<Outcome<int>> PendingUploadRunner::runOnce() {
                                    upload.title, upload.artist, std::nullopt};
         if (upload.durationMs > 0)
             request.duration = std::chrono::milliseconds(upload.durationMs);
-        const Outcome<DriveUploadResult> uploaded = co_await m_drive.uploadAudioFile(request);
+        if (m_events.started)
+            m_events.started(upload);
+        const Outcome<DriveUploadResult> uploaded =
+            co_await m_drive.uploadAudioFile(request, m_events.progress);
         if (!uploaded) {
+            if (m_events.failed)
+                m_events.failed(upload, uploaded.error());
             qCWarning(lcDrive) << "An upload failed and waits for the next pass:"
                                << uploaded.error().message;
             const Outcome<void> recorded =
@@ -43,6 +49,8 @@ QCoro::Task<Outcome<int>> PendingUploadRunner::runOnce() {
         }
         if (const Outcome<void> removed = m_queue.remove(upload.path); !removed)
             co_return std::unexpected(removed.error());
+        if (m_events.sent)
+            m_events.sent(upload, *uploaded);
         ++sent;
     }
     co_return sent;

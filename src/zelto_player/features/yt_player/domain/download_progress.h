@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 #include <stop_token>
 
@@ -17,6 +19,8 @@ struct DownloadProgress {
 struct DownloadControl {
     std::function<void(DownloadProgress)> onProgress;
     std::stop_token stop;
+    // The path of the file once it is whole under its name.
+    std::function<void(const QString&)> onSaved;
 
     void report(DownloadProgress progress) const {
         if (onProgress)

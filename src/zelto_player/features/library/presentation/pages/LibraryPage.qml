@@ -200,6 +200,7 @@ Item {
             delegate: TrackRow {
                 required property var track
                 required property int index
+                id: trackRow
                 objectName: "libraryRow"
                 width: trackList.width
                 rowTrack: track
@@ -208,6 +209,9 @@ Item {
                 composer: track ? track.composer : ""
                 durationMs: track ? track.durationMs : 0
                 onTapped: root.browser.play(index)
+                menuEntries: [
+                    UploadMenuEntry { track: trackRow.rowTrack }
+                ]
             }
             ScrollBar.vertical: ZeltoScrollBar {}
         }
@@ -286,6 +290,7 @@ Item {
             delegate: TrackRow {
                 required property var track
                 required property int index
+                id: openedRow
                 objectName: "openedRow"
                 width: openedList.width
                 rowTrack: track
@@ -294,6 +299,9 @@ Item {
                 composer: track.composer
                 durationMs: track.durationMs
                 onTapped: root.browser.playOpened(index)
+                menuEntries: [
+                    UploadMenuEntry { track: openedRow.rowTrack }
+                ]
             }
             ScrollBar.vertical: ZeltoScrollBar {}
         }

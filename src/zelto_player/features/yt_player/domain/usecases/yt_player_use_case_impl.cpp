@@ -69,6 +69,7 @@ YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track, DownloadControl 
         co_return downloadFailed(QStringLiteral("The audio stream is not available."));
     if (!settings)
         co_return downloadFailed(settings.error().message);
+    const auto onSaved = control.onSaved;
     Outcome<QString> saved;
     if (settings->keepOriginalAudio)
         saved = co_await m_downloader.saveOriginal(std::move(*stream), track.title(),
@@ -79,5 +80,7 @@ YTPlayerUseCaseImpl::downloadMp3(ZeltoMusicMetaDataModel track, DownloadControl 
     if (!saved)
         co_return downloadFailed(saved.error().message);
     qCInfo(lcYouTube).noquote() << "download saved as" << *saved;
+    if (onSaved)
+        onSaved(*saved);
     co_return true;
 }

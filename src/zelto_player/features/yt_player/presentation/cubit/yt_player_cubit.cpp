@@ -2,6 +2,7 @@
 
 #include "common/logging.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 static_assert(statusNames<YtPlayerStates, YtPlayerCubit::Status::Idle, YtPlayerInitial>);
@@ -64,27 +65,45 @@ void YtPlayerCubit::downloadMp3(const QVariant& track) {
 }
 
 void YtPlayerCubit::downloadMp3(const ZeltoMusicMetaDataModel& track) {
-    const QString title = track.title();
-    m_snackbar.info(title + QStringLiteral(" download started"));
+    m_snackbar.info(track.title() + QStringLiteral(" download started"));
     setDownloadFailureCause({});
-    const quint64 id = m_downloads->add(title);
+    const quint64 id = m_downloads->add(track.title());
     // The download may outlive this holder by a moment (its task ends after the call-off).
+    auto savedPath = std::make_shared<QString>();
     DownloadControl control{[model = QPointer(m_downloads), id](DownloadProgress progress) {
                                 if (model)
                                     model->setProgress(id, progress);
                             },
-                            m_downloadsStop.get_token()};
+                            m_downloadsStop.get_token(),
+                            [savedPath](const QString& path) { *savedPath = path; }};
     QCoro::connect(m_useCase.downloadMp3(track, std::move(control)), this,
-                   [this, title, id](const Result<bool, YTFailures>& done) {
+                   [this, track, id, savedPath](const Result<bool, YTFailures>& done) {
+                       const QString title = track.title();
                        m_downloads->remove(id);
                        if (done) {
                            m_snackbar.success(title + QStringLiteral(" download complete"));
+                           if (!savedPath->isEmpty())
+                               keepSaved(track, *savedPath);
                            return;
                        }
                        m_snackbar.failure(title + QStringLiteral(" download failed"));
                        setDownloadFailureCause(title + QStringLiteral(": ") +
                                                std::get<YTDownloadFailure>(done.error()).message);
                    });
+}
+
+void YtPlayerCubit::keepSaved(const ZeltoMusicMetaDataModel& track, const QString& path) {
+    // The newest few: enough to act on what was just downloaded.
+    constexpr qsizetype kept = 10;
+    const QFileInfo file(path);
+    const ZeltoMusicMetaDataModel saved(track.title(), track.composer(), file.size(),
+                                        u'.' + file.suffix().toLower(), ZeltoMusicSource::local,
+                                        std::chrono::milliseconds(track.durationMs()), path,
+                                        track.albumArtUrl(), 0);
+    m_savedDownloads.prepend(QVariant::fromValue(saved));
+    if (m_savedDownloads.size() > kept)
+        m_savedDownloads.resize(kept);
+    Q_EMIT downloadSaved(saved);
 }
 
 void YtPlayerCubit::setDownloadFailureCause(const QString& cause) {

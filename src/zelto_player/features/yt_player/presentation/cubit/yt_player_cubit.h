@@ -28,6 +28,8 @@ class YtPlayerCubit : public Cubit<YtPlayerStates> {
     // Why the last download failed, with its title; empty once another one starts.
     Q_PROPERTY(
         QString downloadFailureCause READ downloadFailureCause NOTIFY downloadFailureCauseChanged)
+    // The files this session's downloads wrote, newest first: local track records.
+    Q_PROPERTY(QVariantList savedDownloads READ savedDownloads NOTIFY downloadSaved)
 
 public:
     // YtPlayerInitial, YtPlayerSearchLoadingState, YtPlayerSearchSuccessState,
@@ -45,6 +47,7 @@ public:
     QString searchFailureCause() const;
     DownloadListModel* downloads() const { return m_downloads; }
     const QString& downloadFailureCause() const { return m_downloadFailureCause; }
+    const QVariantList& savedDownloads() const { return m_savedDownloads; }
 
     Q_INVOKABLE void searchVideo(const QString& query);
     Q_INVOKABLE void downloadMp3(const QVariant& track);
@@ -52,10 +55,13 @@ public:
 
 Q_SIGNALS:
     void downloadFailureCauseChanged();
+    // A download is whole on the disk: the record of its file.
+    void downloadSaved(const ZeltoMusicMetaDataModel& file);
 
 private:
     void showSearch(Result<QList<ZeltoMusicMetaDataModel>, Failures> found);
     void setDownloadFailureCause(const QString& cause);
+    void keepSaved(const ZeltoMusicMetaDataModel& track, const QString& path);
 
     YTPlayerUseCase& m_useCase;
     ZeltoPlaylist& m_playlist;
@@ -63,6 +69,7 @@ private:
     TrackListModel* m_results;
     DownloadListModel* m_downloads;
     QString m_downloadFailureCause;
+    QVariantList m_savedDownloads;
     std::stop_source m_downloadsStop; // shared by every download
     quint64 m_latestSearch = 0;
 };

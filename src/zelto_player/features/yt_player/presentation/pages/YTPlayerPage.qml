@@ -53,7 +53,8 @@ Item {
             objectName: "downloadList"
             width: parent.width
             spacing: 6
-            visible: downloadRows.count > 0 || root.yt.downloadFailureCause !== ""
+            visible: downloadRows.count > 0 || savedRows.count > 0
+                     || root.yt.downloadFailureCause !== ""
 
             Repeater {
                 id: downloadRows
@@ -98,6 +99,36 @@ Item {
                             radius: 1
                             color: Qt.rgba(1, 1, 1, 0.6)
                         }
+                    }
+                }
+            }
+            // The newest finished downloads, each with its menu.
+            Repeater {
+                id: savedRows
+                model: root.yt.savedDownloads.slice(0, 3)
+                delegate: Row {
+                    id: savedRow
+                    required property var modelData
+                    objectName: "savedDownloadRow"
+                    spacing: 8
+                    Text {
+                        width: Math.min(implicitWidth, 460)
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "saved " + savedRow.modelData.title
+                        color: ZeltoTheme.subtitleFontStyle.color
+                        font.pixelSize: 12
+                        elide: Text.ElideRight
+                    }
+                    ZeltoMoreMenu {
+                        objectName: "savedDownloadMore"
+                        size: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        ZeltoMenuEntry {
+                            iconName: "play"
+                            text: "play"
+                            onTriggered: Zelto.player.play(savedRow.modelData)
+                        }
+                        UploadMenuEntry { track: savedRow.modelData }
                     }
                 }
             }
