@@ -41,9 +41,13 @@ std::optional<HttpResponse> DriveTestUploads::injectedFailure() {
     const int status = std::exchange(m_failStatus, 0);
     if (status == 0)
         return std::nullopt;
-    if (status == 429)
-        return driveError(429, QStringLiteral("Rate Limit Exceeded"),
-                          QStringLiteral("rateLimitExceeded"));
+    if (status == 429) {
+        // Google asks a client over its quota to wait, in seconds.
+        HttpResponse limited = driveError(429, QStringLiteral("Rate Limit Exceeded"),
+                                          QStringLiteral("rateLimitExceeded"));
+        limited.headers.append({QByteArrayLiteral("Retry-After"), QByteArrayLiteral("1")});
+        return limited;
+    }
     return driveError(status, QStringLiteral("Backend Error"), QStringLiteral("backendError"));
 }
 

@@ -5,6 +5,7 @@
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -140,6 +141,8 @@ private Q_SLOTS:
         QFETCH(int, sessions);
         QFETCH(QList<QByteArray>, ranges);
         const QByteArray source = noise(2 * chunk + 131'195, 2);
+        QElapsedTimer clock;
+        clock.start();
         const QString path = writeFile(QStringLiteral("loop.mp3"), source);
         DriveTestUploads& uploads = m_env.drive->uploads();
         bool armed = false;
@@ -164,6 +167,9 @@ private Q_SLOTS:
                 }
             }));
         QVERIFY2(uploaded.has_value(), errorText(uploaded).constData());
+        // The rate limit's Retry-After is waited out, though the backoff would be far shorter.
+        if (trouble == Trouble::RateLimited)
+            QVERIFY(clock.elapsed() >= 1000);
         QCOMPARE(contentRanges(m_env.drive->http()), ranges);
         QCOMPARE(uploads.sessionsOpened(), sessions);
         QCOMPARE(m_env.drive->item(uploaded->file.id)->content, source);

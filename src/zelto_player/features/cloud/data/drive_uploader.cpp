@@ -109,7 +109,7 @@ DriveUploader::uploadOnce(const DriveUploadRequest& request, const QString& fold
             }
             if (!isTransient(opened))
                 co_return std::unexpected(failureOf(opened));
-            const bool again = co_await waitAfterFailure(++failures);
+            const bool again = co_await waitAfterFailure(++failures, retryAfter(opened));
             if (!again)
                 co_return std::unexpected(failureOf(opened));
             continue;
@@ -151,7 +151,7 @@ DriveUploader::uploadOnce(const DriveUploadRequest& request, const QString& fold
         if (reply && (reply->status == 404 || reply->status == 410)) {
             // The session expired or was lost: only a new one takes the file, from the start.
             qCInfo(lcDrive) << "The upload session ended; opening a new one.";
-            const bool again = co_await waitAfterFailure(++failures);
+            const bool again = co_await waitAfterFailure(++failures, {});
             if (!again)
                 co_return std::unexpected(failureOf(reply));
             session.clear();
@@ -159,7 +159,7 @@ DriveUploader::uploadOnce(const DriveUploadRequest& request, const QString& fold
         }
         if (!isTransient(reply))
             co_return std::unexpected(failureOf(reply));
-        const bool again = co_await waitAfterFailure(++failures);
+        const bool again = co_await waitAfterFailure(++failures, retryAfter(reply));
         if (!again)
             co_return std::unexpected(failureOf(reply));
         // Whatever part of the chunk arrived is kept by Drive; ask where to go on.
@@ -205,16 +205,38 @@ QCoro::Task<Outcome<HttpReply>> DriveUploader::put(QUrl session, QByteArray rang
     co_return reply;
 }
 
-QCoro::Task<bool> DriveUploader::waitAfterFailure(int failures) const {
+QCoro::Task<bool> DriveUploader::waitAfterFailure(int failures,
+                                                  std::chrono::milliseconds asked) const {
     if (failures > m_options.maxFailures)
         co_return false;
-    // Exponential backoff with a random part, so many clients do not retry in step.
+    // Exponential backoff with a random part, so many clients do not retry in step; longer
+    // when the server asks for longer.
     const qint64 first = m_options.firstWait.count();
     const qint64 doubled = first << std::min(failures - 1, 20);
-    const qint64 wait = std::min<qint64>(doubled + QRandomGenerator::global()->bounded(first + 1),
-                                         m_options.maxWait.count());
+    const qint64 backoff = std::min<qint64>(
+        doubled + QRandomGenerator::global()->bounded(first + 1), m_options.maxWait.count());
+    const qint64 wait = std::max<qint64>(backoff, asked.count());
     co_await QCoro::sleepFor(std::chrono::milliseconds(wait));
     co_return true;
+}
+
+std::chrono::milliseconds DriveUploader::retryAfter(const Outcome<HttpReply>& reply) {
+    // Seconds, or a date (RFC 9110); at most ten minutes, as a server's wish is no reason to
+    // hold an upload for hours.
+    constexpr std::chrono::milliseconds longest = std::chrono::minutes(10);
+    const QByteArray value = reply ? reply->header("Retry-After").trimmed() : QByteArray();
+    if (value.isEmpty())
+        return {};
+    bool isNumber = false;
+    const qint64 seconds = value.toLongLong(&isNumber);
+    qint64 ms = 0;
+    if (isNumber) {
+        ms = seconds > 0 ? std::min<qint64>(seconds, longest.count() / 1000) * 1000 : 0;
+    } else {
+        const QDateTime at = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
+        ms = at.isValid() ? QDateTime::currentDateTimeUtc().msecsTo(at) : 0;
+    }
+    return std::clamp(std::chrono::milliseconds(ms), std::chrono::milliseconds(0), longest);
 }
 
 DriveUploader::FileState DriveUploader::stateOf(const QString& path) {

@@ -46,8 +46,11 @@ private:
     QCoro::Task<Outcome<HttpReply>> openSession(const DriveUploadRequest& request,
                                                 const QString& folderId, qint64 total);
     QCoro::Task<Outcome<HttpReply>> put(QUrl session, QByteArray contentRange, QByteArray chunk);
-    // Waits before the next try; false when too many tries failed in a row.
-    QCoro::Task<bool> waitAfterFailure(int failures) const;
+    // Waits before the next try, at least as long as the server asked; false when too many
+    // tries failed in a row.
+    QCoro::Task<bool> waitAfterFailure(int failures, std::chrono::milliseconds asked) const;
+    // The wait a failed answer's Retry-After asks for; none without one.
+    static std::chrono::milliseconds retryAfter(const Outcome<HttpReply>& reply);
     static FileState stateOf(const QString& path);
 
     QUrl m_driveBase;

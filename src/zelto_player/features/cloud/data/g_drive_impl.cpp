@@ -10,9 +10,11 @@
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
 #include "zelto_player/features/cloud/auth/g_drive_secure_storage.h"
 
+#include <QCoroFuture>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QUrlQuery>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 const QString folderName = QStringLiteral("zelto-music");
@@ -124,7 +126,9 @@ GDriveImpl::uploadAudioFile(DriveUploadRequest request, DriveUploader::Progress 
     const Outcome<QList<DriveFile>> present = co_await retrieveAllAudioFiles();
     if (!present)
         co_return std::unexpected(present.error());
-    const Outcome<QString> md5 = fileMd5(request.path);
+    // A large file takes a while to hash: away from the interface.
+    const QFuture<Outcome<QString>> hashing = QtConcurrent::run(&fileMd5, request.path);
+    const Outcome<QString> md5 = co_await hashing;
     if (!md5)
         co_return std::unexpected(md5.error());
     if (std::optional<DriveFile> same =
