@@ -3,6 +3,7 @@
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
 
@@ -27,6 +28,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // No display name: Qt would append it to the window's title.
     QApplication::setApplicationName(QStringLiteral("zeltomusic"));
+    // The menu entry's name: the desktop matches the window to it (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("zeltomusic"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/zeltomusic.svg")));
 
     InjectionContainer container(AppConfig::load());
     QQmlApplicationEngine engine;

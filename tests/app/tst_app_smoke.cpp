@@ -1,5 +1,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -56,6 +57,14 @@ class TestAppSmoke : public QObject {
             image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         }
         return image;
+    }
+
+    QString xprop(const QStringList& properties) const {
+        QProcess process;
+        process.start(QStringLiteral("xprop"),
+                      QStringList{QStringLiteral("-id"), m_windowId} + properties);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
     }
 
     void resize(int width, int height) {
@@ -118,6 +127,21 @@ private Q_SLOTS:
     // The title alone: nothing appended by the toolkit.
     void theWindowHasItsTitle() {
         QCOMPARE(xdotool({QStringLiteral("getwindowname"), m_windowId}), kTitle.trimmed());
+    }
+
+    // The desktop matches the window to the menu entry by its class, and shows its icon.
+    void theWindowBelongsToTheMenuEntry() {
+        QFile entry(QStringLiteral(ZELTO_DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly));
+        const QString startupClass = QRegularExpression(QStringLiteral("^StartupWMClass=(.+)$"),
+                                                        QRegularExpression::MultilineOption)
+                                         .match(QString::fromUtf8(entry.readAll()))
+                                         .captured(1);
+        QVERIFY(!startupClass.isEmpty());
+        const QString windowClass = xprop({QStringLiteral("WM_CLASS")});
+        QVERIFY2(windowClass.endsWith(u'"' + startupClass + u'"'), qPrintable(windowClass));
+        QVERIFY2(xprop({QStringLiteral("_NET_WM_ICON")}).contains(QStringLiteral("Icon (")),
+                 "the window has no icon");
     }
 
     void wideWindowShowsTheSignInColumnAndTheSideImage() {
