@@ -9,7 +9,6 @@
 #include "zelto_player/features/cloud/auth/drive_setup.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_console_impl.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QUrlQuery>
 
@@ -123,12 +122,11 @@ GDriveImpl::uploadAudioFile(DriveUploadRequest request, DriveUploader::Progress 
     const Outcome<QList<DriveFile>> present = co_await retrieveAllAudioFiles();
     if (!present)
         co_return std::unexpected(present.error());
-    const Outcome<QString> md5 = fileMd5(request.path);
-    if (!md5)
-        co_return std::unexpected(md5.error());
-    if (std::optional<DriveFile> same =
-            sameFileIn(*present, request.name, QFileInfo(request.path).size(), *md5))
-        co_return DriveUploadResult{std::move(*same), true};
+    Outcome<std::optional<DriveFile>> same = sameFileIn(*present, request.name, request.path);
+    if (!same)
+        co_return std::unexpected(same.error());
+    if (*same)
+        co_return DriveUploadResult{std::move(**same), true};
 
     Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
     if (!client)
