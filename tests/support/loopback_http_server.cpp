@@ -98,7 +98,9 @@ HttpResponse HttpResponse::bytes(const HttpRequest& request, const QByteArray& d
 }
 
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent)
-    : QObject(parent) {
+    : QObject(parent)
+    // A child, so that moving the server to a thread of its own moves its connections too.
+    , m_server(this) {
     connect(&m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
 }
 

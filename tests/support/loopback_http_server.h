@@ -37,7 +37,8 @@ struct HttpResponse {
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests: routes by method and exact path, keeps
 // connections alive, records every request. A raw route gets the socket itself, to stream
-// slowly or break a response midway.
+// slowly or break a response midway. It may be moved to a thread of its own (with its listening
+// socket and connections), its handlers then running there.
 class LoopbackHttpServer : public QObject {
     Q_OBJECT
 

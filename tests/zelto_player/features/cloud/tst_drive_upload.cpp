@@ -186,6 +186,9 @@ private Q_SLOTS:
         QTest::newRow("same content, other name") << QStringLiteral("old.mp3") << source << true;
         QTest::newRow("same name, other size")
             << QStringLiteral("song.mp3") << noise(chunk, 3) << false;
+        // The checksum decides between files of one size.
+        QTest::newRow("same size, other content")
+            << QStringLiteral("old.mp3") << noise(chunk + 10, 5) << false;
     }
     void aFileTheFolderHoldsIsNotSentAgain() {
         QFETCH(QString, presentName);

@@ -8,9 +8,8 @@
 
 #include <optional>
 
-// The folder's file that already holds a local file: one of the same name and size, or one
-// with the same content (MD5 checksum).
-std::optional<DriveFile> sameFileIn(const QList<DriveFile>& files, const QString& name, qint64 size,
-                                    const QString& md5Hex);
-// The MD5 checksum of a local file in lower-case hex, as Drive reports md5Checksum.
-[[nodiscard]] Outcome<QString> fileMd5(const QString& path);
+// The folder's file that already holds the local file at `path`: one of the same name and size,
+// or one with the same content (MD5 checksum, as Drive reports md5Checksum). The local file is
+// read only when a file of its size could hold the same content.
+[[nodiscard]] Outcome<std::optional<DriveFile>>
+sameFileIn(const QList<DriveFile>& files, const QString& name, const QString& path);

@@ -11,7 +11,6 @@
 #include "zelto_player/features/cloud/auth/g_drive_secure_storage.h"
 
 #include <QCoroFuture>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QUrlQuery>
 #include <QtConcurrent/QtConcurrentRun>
@@ -127,13 +126,13 @@ GDriveImpl::uploadAudioFile(DriveUploadRequest request, DriveUploader::Progress 
     if (!present)
         co_return std::unexpected(present.error());
     // A large file takes a while to hash: away from the interface.
-    const QFuture<Outcome<QString>> hashing = QtConcurrent::run(&fileMd5, request.path);
-    const Outcome<QString> md5 = co_await hashing;
-    if (!md5)
-        co_return std::unexpected(md5.error());
-    if (std::optional<DriveFile> same =
-            sameFileIn(*present, request.name, QFileInfo(request.path).size(), *md5))
-        co_return DriveUploadResult{std::move(*same), true};
+    const QFuture<Outcome<std::optional<DriveFile>>> looking =
+        QtConcurrent::run(&sameFileIn, *present, request.name, request.path);
+    Outcome<std::optional<DriveFile>> same = co_await looking;
+    if (!same)
+        co_return std::unexpected(same.error());
+    if (*same)
+        co_return DriveUploadResult{std::move(**same), true};
 
     Outcome<std::shared_ptr<AuthenticatedHttpClient>> client = co_await signIn(false);
     if (!client)
