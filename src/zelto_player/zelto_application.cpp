@@ -94,7 +94,9 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
 
 void ZeltoApplication::setUpTray() {
     ZeltoPlayerCubit* player = m_container.playerCubit();
-    m_tray = std::make_unique<ZeltoTray>([player] { player->pauseOrResume(); });
+    m_tray = std::make_unique<ZeltoTray>(TrayPlayerControls{[player] { player->pauseOrResume(); },
+                                                            [player] { player->playNext(); },
+                                                            [player] { player->playPrevious(); }});
     if (m_tray->setUp(m_window)) {
         ZeltoTray* tray = m_tray.get();
         m_container.audioPlayer()->setTrayTooltipSink(

@@ -5,14 +5,21 @@
 #include <QCoreApplication>
 #include <QWindow>
 
-ZeltoTray::ZeltoTray(std::function<void()> pauseOrResume, QObject* parent)
+ZeltoTray::ZeltoTray(TrayPlayerControls controls, QObject* parent)
     : QObject(parent)
-    , m_pauseOrResume(std::move(pauseOrResume)) {
+    , m_controls(std::move(controls)) {
     m_icon.setIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/app_icon.ico")));
+    // A heading, not an action; shown once something plays.
+    m_nowPlaying = m_menu.addAction(QString());
+    m_nowPlaying->setEnabled(false);
+    m_nowPlaying->setVisible(false);
     m_menu.addAction(QStringLiteral("minimize"), this, &ZeltoTray::minimizeWindow);
     // "logout" only minimises: the account stays signed in.
     m_menu.addAction(QStringLiteral("logout"), this, &ZeltoTray::minimizeWindow);
-    m_menu.addAction(QStringLiteral("play/pause music"), this, [this] { m_pauseOrResume(); });
+    m_menu.addAction(QStringLiteral("play/pause music"), this,
+                     [this] { m_controls.pauseOrResume(); });
+    m_menu.addAction(QStringLiteral("next"), this, [this] { m_controls.next(); });
+    m_menu.addAction(QStringLiteral("previous"), this, [this] { m_controls.previous(); });
     m_menu.addAction(QStringLiteral("exit"), this, &ZeltoTray::closeWindow);
     m_icon.setContextMenu(&m_menu);
     m_icon.setToolTip(QStringLiteral("zeltomusic - your music across every device."));
@@ -39,18 +46,23 @@ bool ZeltoTray::setUp(QWindow* window) {
 
 void ZeltoTray::setToolTip(const QString& text) {
     m_icon.setToolTip(text);
+    m_nowPlaying->setText(text);
+    m_nowPlaying->setVisible(!text.isEmpty());
 }
 
 void ZeltoTray::toggleWindow() {
     if (!m_window)
         return;
-    if (m_window->isVisible()) {
+    // A minimised window counts as visible, yet the user clicks to have it back.
+    if (m_window->isVisible() && !(m_window->windowStates() & Qt::WindowMinimized)) {
         m_window->hide();
-    } else {
-        m_window->show();
-        m_window->raise();
-        m_window->requestActivate();
+        return;
     }
+    // Only the minimised state goes: a maximised window comes back maximised.
+    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
 }
 
 void ZeltoTray::minimizeWindow() {

@@ -9,18 +9,27 @@
 
 class QWindow;
 
-// The tray icon with its menu: minimise, "logout" (also minimises), play/pause, exit.
-// A left click hides the window or shows it again.
+// What the tray's menu does to the player.
+struct TrayPlayerControls {
+    std::function<void()> pauseOrResume;
+    std::function<void()> next;
+    std::function<void()> previous;
+};
+
+// The tray icon with its menu: the current track's title, minimise, "logout" (also
+// minimises), play/pause, next, previous, exit. A left click hides the window, or brings it
+// back (also from minimised) and raises it.
 class ZeltoTray : public QObject {
     Q_OBJECT
 
 public:
-    explicit ZeltoTray(std::function<void()> pauseOrResume, QObject* parent = nullptr);
+    explicit ZeltoTray(TrayPlayerControls controls, QObject* parent = nullptr);
     ~ZeltoTray() override;
 
     // Binds the tray to the main window and shows the icon where the desktop has a tray.
     // Returns false when there is none (the tooltip updates then go nowhere).
     bool setUp(QWindow* window);
+    // The current track's title, in the tooltip and at the head of the menu.
     void setToolTip(const QString& text);
     QString toolTip() const { return m_icon.toolTip(); }
 
@@ -32,8 +41,9 @@ private:
     void minimizeWindow();
     void closeWindow();
 
-    std::function<void()> m_pauseOrResume;
+    TrayPlayerControls m_controls;
     QPointer<QWindow> m_window;
     QSystemTrayIcon m_icon;
     QMenu m_menu;
+    QAction* m_nowPlaying = nullptr;
 };
