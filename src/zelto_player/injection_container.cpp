@@ -42,6 +42,7 @@
 #include "zelto_player/features/library/domain/play_history_recorder.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
@@ -212,6 +213,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
                                        m_config.defaultAlbumArtUrl, m_driveDurations, this);
     m_messaging = std::make_unique<DesktopMessagingClient>();
+    m_fileOpener = new FileOpener(*m_playerCubit, m_config.defaultAlbumArtUrl, this);
     if (m_uploadCenter)
         connectUploads();
 }

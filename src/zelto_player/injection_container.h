@@ -8,6 +8,7 @@
 
 class AudioEngine;
 class CenterNotificationTrigger;
+class FileOpener;
 class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
@@ -103,6 +104,7 @@ public:
     GDriveListing* driveListing() const { return m_driveListing; }
     // None without a library database, which keeps the queue.
     UploadCenter* uploadCenter() const { return m_uploadCenter; }
+    FileOpener* fileOpener() const { return m_fileOpener; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
     MessagingClient& messagingClient() const { return *m_messaging; }
 
@@ -150,6 +152,7 @@ private:
     ResumeKeeper* m_resumeKeeper = nullptr;
     std::unique_ptr<PendingUploads> m_pendingUploads;
     UploadCenter* m_uploadCenter = nullptr;
+    FileOpener* m_fileOpener = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

@@ -1,8 +1,11 @@
 #include "common/logging.h"
+#include "zelto_player/desktop/instance_channel.h"
+#include "zelto_player/features/library/data/openable_files.h"
 #include "zelto_player/injection_container.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QtQml/QQmlExtensionPlugin>
@@ -13,12 +16,15 @@ Q_IMPORT_QML_PLUGIN(ZeltoMusicPlugin)
 Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
 
 namespace {
-QCoro::Task<void> startOrQuit(ZeltoApplication& application) {
+QCoro::Task<void> startOrQuit(ZeltoApplication& application, QStringList files) {
     const Outcome<void> started = co_await application.start();
     if (!started) {
         std::fprintf(stderr, "zeltomusic: %s\n", qPrintable(started.error().message));
         QCoreApplication::exit(1);
+        co_return;
     }
+    if (!files.isEmpty())
+        application.openLaunch(files);
 }
 } // namespace
 
@@ -32,9 +38,17 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zeltomusic"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/zeltomusic.svg")));
 
+    // A second launch hands its files to the app already running, which comes to the front.
+    const QStringList files = openableFiles(QApplication::arguments().mid(1), QDir::current());
+    InstanceChannel instance;
+    if (instance.claim(files) == InstanceChannel::Role::HandedOver)
+        return 0;
+
     InjectionContainer container(AppConfig::load());
     QQmlApplicationEngine engine;
     ZeltoApplication application(container, engine);
-    startOrQuit(application);
+    QObject::connect(&instance, &InstanceChannel::argumentsArrived, &application,
+                     &ZeltoApplication::openLaunch);
+    startOrQuit(application, files);
     return QApplication::exec();
 }

@@ -10,6 +10,7 @@
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
+#include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
@@ -113,6 +114,13 @@ struct ForeignUploadCenter {
     QML_FOREIGN(UploadCenter)
     QML_NAMED_ELEMENT(UploadCenter)
     QML_UNCREATABLE("Reached through Zelto.uploads.")
+};
+
+struct ForeignFileOpener {
+    Q_GADGET
+    QML_FOREIGN(FileOpener)
+    QML_NAMED_ELEMENT(FileOpener)
+    QML_UNCREATABLE("Reached through Zelto.files.")
 };
 
 struct ForeignNetworkInfo {

@@ -5,6 +5,7 @@
 #include "app_views.h"
 #include "common/heap_footprint.h"
 #include "common/logging.h"
+#include "desktop/window_raise.h"
 #include "desktop/zelto_tray.h"
 #include "firebase_options.h"
 #include "injection_container.h"
@@ -90,6 +91,12 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
             Qt::SingleShotConnection);
     qCInfo(lcShell) << "started";
     co_return Outcome<void>();
+}
+
+void ZeltoApplication::openLaunch(const QStringList& files) {
+    m_container.fileOpener()->open(files);
+    if (m_window)
+        bringToFront(*m_window);
 }
 
 void ZeltoApplication::setUpTray() {

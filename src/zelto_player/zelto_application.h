@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,6 +34,8 @@ public:
     QCoro::Task<Outcome<void>> start();
 
     QQuickWindow* window() const { return m_window; }
+    // A launch's music files play, and the window comes to the front.
+    void openLaunch(const QStringList& files);
 
 private:
     void setUpTray();

@@ -71,6 +71,10 @@ GDriveListing* ZeltoServices::drive() const {
 UploadCenter* ZeltoServices::uploads() const {
     return m_container.uploadCenter();
 }
+
+FileOpener* ZeltoServices::files() const {
+    return m_container.fileOpener();
+}
 NetworkInfo* ZeltoServices::network() const {
     return m_container.networkInfo();
 }

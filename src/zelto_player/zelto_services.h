@@ -31,6 +31,7 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
     // None without a library database.
     Q_PROPERTY(UploadCenter* uploads READ uploads CONSTANT)
+    Q_PROPERTY(FileOpener* files READ files CONSTANT)
     Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
     Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
     Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
@@ -54,6 +55,7 @@ public:
     ZeltoPlaylistImpl* playlist() const;
     GDriveListing* drive() const;
     UploadCenter* uploads() const;
+    FileOpener* files() const;
     NetworkInfo* network() const;
     CenterNotificationTrigger* centerNotifications() const;
     ZeltoSnackbar* snackbar() const;

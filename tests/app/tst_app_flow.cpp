@@ -13,6 +13,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/zelto_application.h"
 
 #include <QApplication>
@@ -455,6 +456,25 @@ private Q_SLOTS:
         // The middle of the bar's slider: half of the track's minute.
         m_ui->click(shown(QStringLiteral("slider"), shown(QStringLiteral("desktopPlayerBar"))));
         QTRY_VERIFY_WITH_TIMEOUT(m_container->audioPlayer()->positionMs() > 20'000, kWait);
+    }
+
+    // Music files handed to the app (a later launch, a drop on the window) make the queue and
+    // the first one plays, titled after its file when it has no tags.
+    void openedFilesPlay() {
+        QStringList paths;
+        for (const QString& name : {QStringLiteral("opened one.wav"), QStringLiteral("two.wav")}) {
+            QFile file(m_dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(WavFixture::tone(20s));
+            paths << QUrl::fromLocalFile(file.fileName()).toString();
+        }
+        m_container->fileOpener()->open(paths);
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), QStringLiteral("opened one"), kWait);
+        QStringList queued;
+        for (const ZeltoMusicMetaDataModel& track : m_container->playlist()->getPlaylist())
+            queued << track.title();
+        QVERIFY2(queued.contains(QStringLiteral("two")), qPrintable(queued.join(u'|')));
+        expectRisingPosition();
     }
 
     void theBannerFollowsTheConnection() {

@@ -1,5 +1,7 @@
 #include "zelto_tray.h"
 
+#include "window_raise.h"
+
 #include "common/logging.h"
 
 #include <QCoreApplication>
@@ -58,11 +60,7 @@ void ZeltoTray::toggleWindow() {
         m_window->hide();
         return;
     }
-    // Only the minimised state goes: a maximised window comes back maximised.
-    m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
+    bringToFront(*m_window);
 }
 
 void ZeltoTray::minimizeWindow() {

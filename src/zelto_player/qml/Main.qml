@@ -39,6 +39,16 @@ ApplicationWindow {
         focus: true
     }
 
+    // Music files dropped on the window play.
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            Zelto.files.open(drop.urls.map(address => address.toString()))
+            drop.acceptProposedAction()
+        }
+    }
+
     UploadProgressNotice {
         anchors.right: parent.right
         anchors.top: parent.top

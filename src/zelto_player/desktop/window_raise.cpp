@@ -1,0 +1,10 @@
+#include "window_raise.h"
+
+#include <QWindow>
+
+void bringToFront(QWindow& window) {
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
+}

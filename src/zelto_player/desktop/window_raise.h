@@ -1,0 +1,7 @@
+#pragma once
+
+class QWindow;
+
+// Brings the window back in front of the user: shown again if hidden to the tray, out of the
+// minimised state (a maximised one stays maximised), raised and given the focus.
+void bringToFront(QWindow& window);
