@@ -11,9 +11,9 @@
 namespace {
 // Drive's own sentences are not shown: the reply's status says enough.
 QString failureOf(const QNetworkReply& reply) {
-    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    return status.isValid()
-               ? QStringLiteral("Google Drive refused the download (HTTP %1).").arg(status.toInt())
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status != 0 && status != 200
+               ? QStringLiteral("Google Drive refused the download (HTTP %1).").arg(status)
                : QStringLiteral("The download from Google Drive broke off.");
 }
 } // namespace
