@@ -170,11 +170,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_audioPlayer->addSource(driveSource);
     m_driveOffline = new DriveOfflineKeeper(driveOffline, driveSource, this);
     m_driveOffline->follow(*m_audioPlayer);
-    connect(m_driveOffline, &DriveOfflineKeeper::keepFinished, m_snackbar,
-            [snackbar = m_snackbar](const QString&, const QString& failure) {
-                if (!failure.isEmpty())
-                    snackbar->failure(failure);
-            });
+    connect(m_driveOffline, &DriveOfflineKeeper::failed, m_snackbar, &ZeltoSnackbar::failure);
     openLibrary(overrides.libraryFile.isEmpty()
                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                           QStringLiteral("/library.sqlite")

@@ -177,10 +177,13 @@ private Q_SLOTS:
             m_env.drive->item(id)->madeByApp = false;
 
         QSignalSpy finished(&keeper, &DriveOfflineKeeper::keepFinished);
+        QSignalSpy told(&keeper, &DriveOfflineKeeper::failed);
         keeper.keep(listedAs(id, content));
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(finished.first().at(0).toString(), id);
         QVERIFY(!finished.first().at(1).toString().isEmpty());
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first(), finished.first().at(1));
         QVERIFY(!cache->contains(id));
         QCOMPARE(filesBesideTheIndex(dir.path()), QStringList());
         QCOMPARE(DriveOfflineCache(dir.path(), 1 << 20).files(), QList<DriveFile>());

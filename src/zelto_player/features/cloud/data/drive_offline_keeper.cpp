@@ -43,7 +43,7 @@ void DriveOfflineKeeper::follow(const ZeltoAudioPlayerUsecase& player) {
             return;
         const std::optional<QString> id = m_drive->fileIdOf(track.playableUrl());
         if (id && m_listed.contains(*id))
-            keep(m_listed.value(*id));
+            fetch(m_listed.value(*id), false);
     });
 }
 
@@ -54,23 +54,30 @@ void DriveOfflineKeeper::know(const QList<DriveFile>& listed) {
 }
 
 void DriveOfflineKeeper::keep(const DriveFile& file) {
+    fetch(file, true);
+}
+
+void DriveOfflineKeeper::fetch(const DriveFile& file, bool asked) {
     if (m_cache->contains(file.id) || m_fetching.contains(file.id))
         return;
     // Without a size and checksum from the listing, a copy could not be checked.
     if (!isDriveFileId(file.id) || !file.size || !file.md5Checksum) {
-        finish(file.id, platformError(QStringLiteral("This Drive file cannot be kept offline.")));
+        finish(file.id, platformError(QStringLiteral("This Drive file cannot be kept offline.")),
+               asked);
         return;
     }
     if (!m_cache->fits(*file.size)) {
-        finish(file.id, platformError(QStringLiteral("This track is larger than the space for "
-                                                     "music kept offline.")));
+        finish(file.id,
+               platformError(QStringLiteral("This track is larger than the space for "
+                                            "music kept offline.")),
+               asked);
         return;
     }
     m_fetching.insert(file.id);
     QCoro::connect(fetchInto(m_cache, m_drive, m_network, file), this,
-                   [this, id = file.id](const Outcome<void>& kept) {
+                   [this, id = file.id, asked](const Outcome<void>& kept) {
                        m_fetching.remove(id);
-                       finish(id, kept);
+                       finish(id, kept, asked);
                    });
 }
 
@@ -81,7 +88,7 @@ void DriveOfflineKeeper::remove(const QString& fileId) {
     Q_EMIT keptChanged();
 }
 
-void DriveOfflineKeeper::finish(const QString& fileId, const Outcome<void>& kept) {
+void DriveOfflineKeeper::finish(const QString& fileId, const Outcome<void>& kept, bool asked) {
     if (kept) {
         Q_EMIT keptChanged();
         Q_EMIT keepFinished(fileId, {});
@@ -89,4 +96,6 @@ void DriveOfflineKeeper::finish(const QString& fileId, const Outcome<void>& kept
     }
     qCWarning(lcDrive) << "A Drive track could not be kept offline:" << kept.error().message;
     Q_EMIT keepFinished(fileId, kept.error().message);
+    if (asked)
+        Q_EMIT failed(kept.error().message);
 }

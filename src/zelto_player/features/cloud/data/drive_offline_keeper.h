@@ -26,8 +26,8 @@ public:
     // The files of the latest listing: what a track played to its end is checked against.
     void know(const QList<DriveFile>& listed);
 
-    // Fetches the file into the cache unless it is kept already or on its way; ends with
-    // keepFinished.
+    // Fetches the file into the cache, as the user asked, unless it is kept already or on its
+    // way; ends with keepFinished, and a failure is also told with failed.
     void keep(const DriveFile& file);
     void remove(const QString& fileId);
     const DriveOfflineCache& cache() const { return *m_cache; }
@@ -37,9 +37,13 @@ Q_SIGNALS:
     void keptChanged();
     // A keep asked for ended: an empty failure means the file is kept.
     void keepFinished(const QString& fileId, const QString& failure);
+    // A keep the user asked for failed: the sentence to show.
+    void failed(const QString& sentence);
 
 private:
-    void finish(const QString& fileId, const Outcome<void>& kept);
+    // A track played to its end is kept quietly: a failure is only logged.
+    void fetch(const DriveFile& file, bool asked);
+    void finish(const QString& fileId, const Outcome<void>& kept, bool asked);
 
     std::shared_ptr<DriveOfflineCache> m_cache;
     std::shared_ptr<DriveMediaSource> m_drive;
