@@ -77,10 +77,20 @@ private Q_SLOTS:
     void init() { QVERIFY(m_env.start()); }
     void cleanup() { m_env.stop(); }
 
+    void aTrackPlayedToItsEndPlaysAgainWithDriveOutOfReach_data() {
+        QTest::addColumn<bool>("tokenExpires");
+        QTest::newRow("stored token still valid") << false;
+        // Signing in then renews the token at Google's token endpoint, which is out of reach too.
+        QTest::newRow("stored token expired") << true;
+    }
+
     // A listed track played to its end is kept; with Drive and Google out of reach, the cloud
     // page lists it and it plays from disk. A Drive that answers with an error is not out of
     // reach: the listing fails as before.
     void aTrackPlayedToItsEndPlaysAgainWithDriveOutOfReach() {
+        QFETCH(bool, tokenExpires);
+        if (tokenExpires)
+            m_env.oauth->setAccessTokenLifetimeSeconds(1);
         const QByteArray tone = WavFixture::tone(700ms);
         const QString id = m_env.addToAppFolder(QStringLiteral("tone.wav"), tone);
         QTemporaryDir dir;
@@ -116,6 +126,8 @@ private Q_SLOTS:
         QVERIFY(!listing.showingOffline());
         QCOMPARE(listing.items()->rowCount(), 0);
 
+        if (tokenExpires)
+            QTest::qWait(1100);
         m_env.drive.reset();
         m_env.oauth.reset();
         listing.reload();
