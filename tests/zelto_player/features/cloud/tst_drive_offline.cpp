@@ -218,6 +218,11 @@ private Q_SLOTS:
         QCOMPARE(idsOf(cache.files()), (QStringList{QStringLiteral("c"), QStringLiteral("a")}));
         QCOMPARE(filesBesideTheIndex(dir.path()),
                  (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+
+        // A copy deleted from outside is no longer offered.
+        QVERIFY(QFile::remove(QDir(dir.path()).filePath(QStringLiteral("a"))));
+        QCOMPARE(cache.playFrom(QStringLiteral("a")), std::nullopt);
+        QCOMPARE(idsOf(cache.files()), QStringList{QStringLiteral("c")});
     }
 
     // The index is read back at the next start; files it does not name, and entries whose
@@ -235,7 +240,7 @@ private Q_SLOTS:
         QCOMPARE(kept, (QList<DriveFile>{listedAs(QStringLiteral("a"), QByteArray(10, 'a')),
                                          listedAs(QStringLiteral("b"), QByteArray(10, 'b'))}));
         const QDir folder(dir.path());
-        for (const QString& stray : {QStringLiteral("c.part"), QStringLiteral("unknown")}) {
+        for (const QString& stray : {QStringLiteral("c.download"), QStringLiteral("unknown")}) {
             QFile file(folder.filePath(stray));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

@@ -9,7 +9,7 @@
 
 namespace {
 const QString indexName = QStringLiteral("index.json");
-const QString partialSuffix = QStringLiteral(".part");
+const QString partialSuffix = QStringLiteral(".download");
 } // namespace
 
 DriveOfflineCache::DriveOfflineCache(QString folder, qint64 limitBytes)
@@ -38,13 +38,18 @@ void DriveOfflineCache::cleanStrays() {
 }
 
 std::optional<QString> DriveOfflineCache::playFrom(const QString& fileId) {
-    for (DriveOfflineEntry& entry : m_entries)
-        if (entry.file.id == fileId) {
-            entry.lastPlayed = playedNow();
-            save();
-            return pathOf(fileId);
-        }
-    return std::nullopt;
+    const auto entry = std::ranges::find(
+        m_entries, fileId, [](const DriveOfflineEntry& kept) { return kept.file.id; });
+    if (entry == m_entries.end())
+        return std::nullopt;
+    // A copy deleted from outside the app is streamed again.
+    if (!QFileInfo::exists(pathOf(fileId))) {
+        remove(fileId);
+        return std::nullopt;
+    }
+    entry->lastPlayed = playedNow();
+    save();
+    return pathOf(fileId);
 }
 
 bool DriveOfflineCache::contains(const QString& fileId) const {
