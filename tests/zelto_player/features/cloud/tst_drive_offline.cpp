@@ -157,6 +157,32 @@ private Q_SLOTS:
         QCOMPARE(listing.items()->rowCount(), 0);
     }
 
+    // "keep offline" on a row keeps its file; once the file changes on Drive, the next listing
+    // drops the stale copy.
+    void aCopyKeptOnRequestIsDroppedWhenItsFileChanges() {
+        const QString id = m_env.addToAppFolder(QStringLiteral("song.mp3"), QByteArray(4096, 'a'));
+        QTemporaryDir dir;
+        const auto cache = std::make_shared<DriveOfflineCache>(dir.path(), 1 << 20);
+        const std::shared_ptr<GDrive> drive = gateway();
+        DriveOfflineKeeper keeper(cache, sourceFor(drive, cache));
+        GDriveListing listing(drive, downloadPrefix, placeholderArt);
+        listing.keepOfflineWith(&keeper);
+        listing.reload();
+        QTRY_VERIFY(!listing.loading());
+        QSignalSpy finished(&keeper, &DriveOfflineKeeper::keepFinished);
+        listing.keepOffline(0);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first(), (QVariantList{id, QString()}));
+        QVERIFY(listing.items()->index(0).data(DriveFileModel::OfflineRole).toBool());
+
+        m_env.drive->item(id)->content.fill('b');
+        listing.reload();
+        QTRY_VERIFY(!listing.loading());
+        QVERIFY(!cache->contains(id));
+        QVERIFY(!listing.items()->index(0).data(DriveFileModel::OfflineRole).toBool());
+        QCOMPARE(filesBesideTheIndex(dir.path()), QStringList());
+    }
+
     void aDownloadThatIsNotTheListedFileKeepsNothing_data() {
         QTest::addColumn<QString>("fault");
         QTest::newRow("connection cut midway") << QStringLiteral("cut");

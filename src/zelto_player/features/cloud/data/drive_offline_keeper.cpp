@@ -51,6 +51,16 @@ void DriveOfflineKeeper::know(const QList<DriveFile>& listed) {
     m_listed.clear();
     for (const DriveFile& file : listed)
         m_listed.insert(file.id, file);
+    // A file whose content changed on Drive since it was kept: its copy is out of date.
+    bool dropped = false;
+    for (const DriveFile& kept : m_cache->files())
+        if (const auto now = m_listed.constFind(kept.id);
+            now != m_listed.constEnd() && now->md5Checksum != kept.md5Checksum) {
+            m_cache->remove(kept.id);
+            dropped = true;
+        }
+    if (dropped)
+        Q_EMIT keptChanged();
 }
 
 void DriveOfflineKeeper::keep(const DriveFile& file) {

@@ -23,7 +23,8 @@ public:
 
     // Keeps the listed Drive tracks this player plays to their end.
     void follow(const ZeltoAudioPlayerUsecase& player);
-    // The files of the latest listing: what a track played to its end is checked against.
+    // The files of the latest listing: what a track played to its end is kept as. A kept copy
+    // whose file changed on Drive is dropped.
     void know(const QList<DriveFile>& listed);
 
     // Fetches the file into the cache, as the user asked, unless it is kept already or on its
@@ -35,7 +36,7 @@ public:
 Q_SIGNALS:
     // The set of kept files changed.
     void keptChanged();
-    // A keep asked for ended: an empty failure means the file is kept.
+    // A keep ended, asked for or after a play: an empty failure means the file is kept.
     void keepFinished(const QString& fileId, const QString& failure);
     // A keep the user asked for failed: the sentence to show.
     void failed(const QString& sentence);
