@@ -8,6 +8,8 @@
 // instead of a failure record. The text is a clear sentence fit to log or show.
 struct PlatformError {
     QString message;
+    // The service could not be reached at all (no answer), as opposed to an answer refusing.
+    bool unreachable = false;
     bool operator==(const PlatformError&) const = default;
 };
 
@@ -15,4 +17,8 @@ template <typename T> using Outcome = std::expected<T, PlatformError>;
 
 inline std::unexpected<PlatformError> platformError(QString message) {
     return std::unexpected(PlatformError{std::move(message)});
+}
+
+inline std::unexpected<PlatformError> unreachableError(QString message) {
+    return std::unexpected(PlatformError{std::move(message), true});
 }

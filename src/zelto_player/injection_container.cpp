@@ -22,6 +22,7 @@
 #include "zelto_player/features/cloud/data/drive_durations.h"
 #include "zelto_player/features/cloud/data/drive_lyrics_source.h"
 #include "zelto_player/features/cloud/data/drive_media_source.h"
+#include "zelto_player/features/cloud/data/drive_offline_keeper.h"
 #include "zelto_player/features/cloud/data/g_drive_impl.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/data/firebase_account_backend.h"
@@ -163,9 +164,17 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_driveDurations = std::make_shared<DriveDurations>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
         QStringLiteral("/drive_durations.json"));
-    m_audioPlayer->addSource(std::make_shared<DriveMediaSource>(
+    const auto driveOffline = std::make_shared<DriveOfflineCache>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+            QStringLiteral("/drive_offline"),
+        qint64(m_config.driveOfflineCacheMB) * 1024 * 1024);
+    const auto driveSource = std::make_shared<DriveMediaSource>(
         m_gDrive, m_config.driveBase, m_config.driveDownloadPrefix, m_config.defaultAlbumArtUrl,
-        m_driveDurations));
+        m_driveDurations, driveOffline);
+    m_audioPlayer->addSource(driveSource);
+    m_driveOffline = new DriveOfflineKeeper(driveOffline, driveSource, this);
+    m_driveOffline->follow(*m_audioPlayer);
+    connect(m_driveOffline, &DriveOfflineKeeper::failed, m_snackbar, &ZeltoSnackbar::failure);
     openLibrary(overrides.libraryFile.isEmpty()
                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                           QStringLiteral("/library.sqlite")
@@ -212,6 +221,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
 
     m_driveListing = new GDriveListing(m_gDrive, m_config.driveDownloadPrefix,
                                        m_config.defaultAlbumArtUrl, m_driveDurations, this);
+    m_driveListing->keepOfflineWith(m_driveOffline);
     m_messaging = std::make_unique<DesktopMessagingClient>();
     m_fileOpener = new FileOpener(*m_playerCubit, m_config.defaultAlbumArtUrl, this);
     if (m_uploadCenter)

@@ -13,6 +13,7 @@ class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
 class DriveDurations;
+class DriveOfflineKeeper;
 class GDriveListing;
 class LibraryBrowser;
 class LibraryCatalog;
@@ -160,6 +161,7 @@ private:
     FirebaseAuthCubit* m_firebaseAuthCubit = nullptr;
     SettingsCubit* m_settingsCubit = nullptr;
     GDriveListing* m_driveListing = nullptr;
+    DriveOfflineKeeper* m_driveOffline = nullptr;
     ZeltoSnackbar* m_snackbar = nullptr;
     std::unique_ptr<MessagingClient> m_messaging;
 };

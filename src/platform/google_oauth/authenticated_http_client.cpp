@@ -41,8 +41,8 @@ AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArr
         co_await m_network->sendCustomRequest(request, verb, body));
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        co_return platformError(QStringLiteral("Google could not be reached: ") +
-                                reply->errorString());
+        co_return unreachableError(QStringLiteral("Google could not be reached: ") +
+                                   reply->errorString());
     if (status.toInt() == 401)
         m_tokenRefused = true;
     co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};

@@ -115,7 +115,8 @@ QCoro::Task<std::expected<QJsonObject, TokenEndpointFailure>> TokenEndpoint::pos
     if (!status.isValid())
         co_return std::unexpected(
             Failure{{QStringLiteral("Google's sign-in service could not be reached: ") +
-                     reply->errorString()},
+                         reply->errorString(),
+                     true},
                     {}});
     const QByteArray body = reply->readAll();
     if (status.toInt() != 200) {

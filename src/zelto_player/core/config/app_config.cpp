@@ -53,6 +53,7 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readUrl(file, "google/driveBase", config.driveBase);
     readText(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
     readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds);
+    readInt(file, "drive/offlineCacheMB", config.driveOfflineCacheMB);
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
     readUrl(file, "youtube/ytDlpReleaseBase", config.ytDlpReleaseBase);
     readUrl(file, "youtube/denoArchiveUrl", config.denoArchiveUrl);

@@ -25,6 +25,8 @@ struct AppConfig {
     QUrl driveBase{QStringLiteral("https://www.googleapis.com/")};
     QString driveDownloadPrefix{QStringLiteral("https://drive.google.com/uc?export=download&id=")};
     int consentTimeoutSeconds = 300;
+    // The most disk the offline copies of Drive tracks may take, in MiB.
+    int driveOfflineCacheMB = 2048;
 
     // YouTube. With no ytDlpPath the app keeps its own yt-dlp, from the publisher's release
     // (empty addresses and key: the publisher's own).

@@ -7,6 +7,7 @@
 #include "support/qcoro_test.h"
 #include "support/test_env.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
+#include "zelto_player/features/cloud/data/g_drive_impl.h"
 
 #include <QTest>
 
@@ -43,6 +44,14 @@ struct DriveFixture {
 
     GDriveAuthContext context() const {
         return {oauth->clientConfig(), consentTimeLimit, storage, browser, nullptr};
+    }
+
+    // An audio file in the app folder, which the first sign-in (the browser consenting) makes.
+    QString addToAppFolder(const QString& name, const QByteArray& content = {}) const {
+        GDriveImpl gateway(drive->baseUrl(), context());
+        const auto folder = awaitTask(gateway.getFolderId());
+        return drive->addItem(name, QStringLiteral("audio/mpeg"),
+                              folder.value_or(std::nullopt).value_or(QString()), content);
     }
 
     std::optional<QString> stored(const char* key) const {

@@ -42,20 +42,13 @@ class TestDrivePlayback : public QObject {
         return std::make_shared<GDriveImpl>(m_env.drive->baseUrl(), m_env.context());
     }
 
-    QString addToAppFolder(const QString& name, const QByteArray& content = {}) {
-        GDriveImpl drive(m_env.drive->baseUrl(), m_env.context());
-        const auto folder = awaitTask(drive.getFolderId());
-        return m_env.drive->addItem(name, QStringLiteral("audio/mpeg"),
-                                    folder.value_or(std::nullopt).value_or(QString()), content);
-    }
-
 private Q_SLOTS:
     void init() { QVERIFY(m_env.start()); }
     void cleanup() { m_env.stop(); }
 
     void aDriveTrackIsFetchedWithTheBearerHeaderOnly() {
         const QByteArray audio = QByteArray("ID3") + QByteArray(4096, '\x5a');
-        const QString id = addToAppFolder(QStringLiteral("song.mp3"), audio);
+        const QString id = m_env.addToAppFolder(QStringLiteral("song.mp3"), audio);
         DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix, placeholderArt);
 
         const auto media = awaitTask(source.mediaRequestFor(downloadPrefix + id));
@@ -75,7 +68,7 @@ private Q_SLOTS:
     // The player opens the authorized download and announces the file under its title, with
     // the placeholder cover and the length the engine will find.
     void aDriveTrackResolvesToTheAuthorizedDownload() {
-        const QString id = addToAppFolder(QStringLiteral("song.mp3"), QByteArray("ID3"));
+        const QString id = m_env.addToAppFolder(QStringLiteral("song.mp3"), QByteArray("ID3"));
         DriveMediaSource source(gateway(), m_env.drive->baseUrl(), downloadPrefix, placeholderArt);
         const ZeltoMusicMetaDataModel listed(QStringLiteral("song.mp3"), QStringLiteral("someone"),
                                              3, QStringLiteral(".flac"), ZeltoMusicSource::gDrive,
@@ -116,7 +109,7 @@ private Q_SLOTS:
     }
 
     void theListingIsEmptyWhileLoadingThenShowsTheItems() {
-        const QString id = addToAppFolder(QStringLiteral("song.mp3"));
+        const QString id = m_env.addToAppFolder(QStringLiteral("song.mp3"));
         m_env.drive->addItem(QString(), QStringLiteral("audio/mpeg"),
                              m_env.drive->itemsNamed(QStringLiteral("zelto-music")).first().id);
         GDriveListing listing(gateway(), downloadPrefix, placeholderArt);
@@ -157,7 +150,8 @@ private Q_SLOTS:
     // kept for the file's row; a length the app wrote into appProperties is taken as is.
     void aDriveTrackIsSoughtPastTheFirstSecondAndItsLengthKept() {
         using namespace std::chrono_literals;
-        const QString id = addToAppFolder(QStringLiteral("tone.wav"), WavFixture::tone(3000ms));
+        const QString id =
+            m_env.addToAppFolder(QStringLiteral("tone.wav"), WavFixture::tone(3000ms));
         const QString folder = m_env.drive->itemsNamed(QStringLiteral("zelto-music")).first().id;
         DriveTestItem described;
         described.name = QStringLiteral("described.wav");

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 std::unexpected<PlatformError> unreadable() {
@@ -74,4 +75,9 @@ QString driveQueryLiteral(const QString& text) {
     escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     escaped.replace(QLatin1Char('\''), QLatin1String("\\'"));
     return QLatin1Char('\'') + escaped + QLatin1Char('\'');
+}
+
+bool isDriveFileId(const QString& text) {
+    static const QRegularExpression driveId(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return driveId.match(text).hasMatch();
 }

@@ -18,5 +18,8 @@ struct HttpReply;
 [[nodiscard]] Outcome<QList<DriveFile>> driveFilesOf(const QJsonObject& answer);
 // The length the app wrote under the file's appProperties "durationMs" when it uploaded it.
 std::optional<std::chrono::milliseconds> durationFromAppProperties(const DriveFile& file);
+// Drive ids are letters, digits, '-' and '_'; anything else must reach neither an API path nor
+// a file name.
+bool isDriveFileId(const QString& text);
 // A text literal of the Drive query language.
 QString driveQueryLiteral(const QString& text);

@@ -20,6 +20,8 @@ QVariant DriveFileModel::data(const QModelIndex& index, int role) const {
         return file.thumbnailLink.value_or(QString());
     case DurationMsRole:
         return m_lengthsMs.value(index.row());
+    case OfflineRole:
+        return m_kept.contains(file.id);
     default:
         return {};
     }
@@ -30,7 +32,8 @@ QHash<int, QByteArray> DriveFileModel::roleNames() const {
             {NameRole, "name"},
             {MimeTypeRole, "mimeType"},
             {ThumbnailLinkRole, "thumbnailLink"},
-            {DurationMsRole, "durationMs"}};
+            {DurationMsRole, "durationMs"},
+            {OfflineRole, "offline"}};
 }
 
 void DriveFileModel::setFiles(QList<DriveFile> files, QList<qint64> lengthsMs) {
@@ -40,4 +43,12 @@ void DriveFileModel::setFiles(QList<DriveFile> files, QList<qint64> lengthsMs) {
     m_files = std::move(files);
     m_lengthsMs = std::move(lengthsMs);
     endResetModel();
+}
+
+void DriveFileModel::setKept(QSet<QString> ids) {
+    if (ids == m_kept)
+        return;
+    m_kept = std::move(ids);
+    if (!m_files.isEmpty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {OfflineRole});
 }

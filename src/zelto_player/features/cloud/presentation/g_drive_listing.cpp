@@ -2,6 +2,7 @@
 
 #include "zelto_player/features/cloud/data/drive_answer.h"
 #include "zelto_player/features/cloud/data/drive_durations.h"
+#include "zelto_player/features/cloud/data/drive_offline_keeper.h"
 
 #include "common/logging.h"
 #include "platform/google_oauth/consent_cancellation.h"
@@ -43,11 +44,37 @@ void GDriveListing::cancelConsent() {
         m_consent->cancel();
 }
 
-QVariant GDriveListing::trackFor(int index) const {
+void GDriveListing::keepOfflineWith(DriveOfflineKeeper* keeper) {
+    m_offline = keeper;
+    connect(keeper, &DriveOfflineKeeper::keptChanged, this, [this] {
+        if (showingOffline())
+            showFiles(m_offline->cache().files());
+        markKept();
+    });
+}
+
+std::optional<DriveFile> GDriveListing::fileAt(int index) const {
     const QList<DriveFile>& files = m_items->files();
     if (index < 0 || index >= files.size())
+        return std::nullopt;
+    return files.at(index);
+}
+
+void GDriveListing::keepOffline(int index) {
+    if (const std::optional<DriveFile> file = fileAt(index); file && m_offline)
+        m_offline->keep(*file);
+}
+
+void GDriveListing::removeOffline(int index) {
+    if (const std::optional<DriveFile> file = fileAt(index); file && m_offline)
+        m_offline->remove(file->id);
+}
+
+QVariant GDriveListing::trackFor(int index) const {
+    const std::optional<DriveFile> found = fileAt(index);
+    if (!found)
         return {};
-    const DriveFile& file = files.at(index);
+    const DriveFile& file = *found;
     // Without a known length, a placeholder until the engine reports the file's.
     return QVariant::fromValue(ZeltoMusicMetaDataModel(
         file.name.value_or(QString()), QStringLiteral("unknown"), 0, QStringLiteral(".mp3"),
@@ -80,12 +107,16 @@ void GDriveListing::load(quint64 request) {
 void GDriveListing::show(quint64 request, Outcome<QList<DriveFile>> listing) {
     if (listing) {
         m_status = Status::loaded;
-        QList<qint64> lengthsMs;
-        for (const DriveFile& file : *listing)
-            lengthsMs.append(lengthOf(file).value_or(std::chrono::milliseconds(0)).count());
-        m_items->setFiles(std::move(*listing), std::move(lengthsMs));
+        if (m_offline)
+            m_offline->know(*listing);
+        showFiles(std::move(*listing));
     } else if (request == m_cancelledRequest) {
         m_status = Status::cancelled;
+    } else if (listing.error().unreachable && m_offline && !m_offline->cache().files().isEmpty()) {
+        qCInfo(lcDrive) << "Drive is out of reach; showing the tracks kept offline";
+        m_status = Status::offline;
+        m_failureText = listing.error().message;
+        showFiles(m_offline->cache().files());
     } else {
         qCWarning(lcDrive) << "Listing the Drive folder failed:" << listing.error().message;
         m_status = Status::failed;
@@ -94,4 +125,20 @@ void GDriveListing::show(quint64 request, Outcome<QList<DriveFile>> listing) {
         m_failureText = listing.error().message;
     }
     Q_EMIT changed();
+}
+
+void GDriveListing::showFiles(QList<DriveFile> files) {
+    QList<qint64> lengthsMs;
+    for (const DriveFile& file : files)
+        lengthsMs.append(lengthOf(file).value_or(std::chrono::milliseconds(0)).count());
+    m_items->setFiles(std::move(files), std::move(lengthsMs));
+    markKept();
+}
+
+void GDriveListing::markKept() {
+    QSet<QString> kept;
+    if (m_offline)
+        for (const DriveFile& file : m_offline->cache().files())
+            kept.insert(file.id);
+    m_items->setKept(std::move(kept));
 }

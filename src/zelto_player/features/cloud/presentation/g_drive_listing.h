@@ -13,6 +13,7 @@
 // The cloud screen's view of the app's Drive folder: the latest listing and the track
 // record of a tapped item, whether a sign-in waits for the browser, and why a listing failed.
 class DriveDurations;
+class DriveOfflineKeeper;
 
 class GDriveListing : public QObject {
     Q_OBJECT
@@ -29,6 +30,8 @@ class GDriveListing : public QObject {
     Q_PROPERTY(bool cancelled READ cancelled NOTIFY changed)
     // A Google sign-in of the gateway waits for the user's answer in the browser.
     Q_PROPERTY(bool waitingForBrowser READ waitingForBrowser NOTIFY changed)
+    // Drive could not be reached: the rows are the tracks kept offline.
+    Q_PROPERTY(bool showingOffline READ showingOffline NOTIFY changed)
     // The files of the latest listing; no rows while it loads or after it failed.
     Q_PROPERTY(QAbstractItemModel* items READ items CONSTANT)
 
@@ -44,6 +47,7 @@ public:
     bool accessEnded() const { return m_accessEnded; }
     QString failureText() const { return m_failureText; }
     bool cancelled() const { return m_status == Status::cancelled; }
+    bool showingOffline() const { return m_status == Status::offline; }
     bool waitingForBrowser() const;
     DriveFileModel* items() const { return m_items; }
 
@@ -53,21 +57,31 @@ public:
     Q_INVOKABLE void cancelConsent();
     // The ZeltoMusicMetaDataModel to play for the item at `index`; invalid when there is none.
     Q_INVOKABLE QVariant trackFor(int index) const;
+    // Keeps a copy of the item at `index` on disk, or removes it.
+    Q_INVOKABLE void keepOffline(int index);
+    Q_INVOKABLE void removeOffline(int index);
+
+    // Marks the kept rows, and shows them when Drive cannot be reached.
+    void keepOfflineWith(DriveOfflineKeeper* keeper);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    enum class Status { idle, loading, loaded, failed, cancelled };
+    enum class Status { idle, loading, loaded, failed, cancelled, offline };
 
     // From the file's appProperties, else as the engine found it on an earlier play.
     std::optional<std::chrono::milliseconds> lengthOf(const DriveFile& file) const;
     void load(quint64 request);
     void show(quint64 request, Outcome<QList<DriveFile>> listing);
+    void showFiles(QList<DriveFile> files);
+    void markKept();
+    std::optional<DriveFile> fileAt(int index) const;
 
     std::shared_ptr<GDrive> m_drive;
     std::shared_ptr<DriveDurations> m_durations;
     QPointer<ConsentCancellation> m_consent;
+    QPointer<DriveOfflineKeeper> m_offline;
     QString m_driveDownloadPrefix;
     QString m_defaultAlbumArtUrl;
     DriveFileModel* m_items;

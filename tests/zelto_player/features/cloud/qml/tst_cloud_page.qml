@@ -26,7 +26,7 @@ Item {
         function init() {
             Object.assign(drive, {loading: false, failed: false, notConfigured: false, accessEnded: false,
                                   failureText: "", cancelled: false, waitingForBrowser: false,
-                                  reloads: 0, cancels: 0})
+                                  showingOffline: false, reloads: 0, cancels: 0, kept: [], removed: []})
             const component = Qt.createComponent(cloudPageUrl)
             verify(component.status === Component.Ready, component.errorString())
             page = component.createObject(window, {width: window.width, height: window.height})
@@ -59,8 +59,8 @@ Item {
 
         ListModel {
             id: listed
-            ListElement { name: "song.mp3"; thumbnailLink: ""; durationMs: 183500 }
-            ListElement { name: "new.mp3"; thumbnailLink: ""; durationMs: 0 }
+            ListElement { name: "song.mp3"; thumbnailLink: ""; durationMs: 183500; offline: true }
+            ListElement { name: "new.mp3"; thumbnailLink: ""; durationMs: 0; offline: false }
         }
 
         // Each row shows its file's length from the listing, and none while it is unknown.
@@ -73,6 +73,37 @@ Item {
                 byName[row.title] = row.durationMs
             compare(byName["song.mp3"], 183500)
             compare(byName["new.mp3"], 0)
+            drive.items = []
+        }
+
+        // A kept row is marked and offers to remove its copy; the others offer to keep one.
+        function test_keptRowsAreMarkedAndTheirMenuTurns() {
+            drive.items = listed
+            let rows = []
+            tryVerify(() => (rows = findAllRows(page)).length === 2)
+            for (const row of rows) {
+                const kept = row.title === "song.mp3"
+                const mark = findChild(row, "driveRowOffline")
+                compare(mark.visible, kept, row.title)
+                compare(row.menuEntries.length, 1)
+                const entry = row.menuEntries[0]
+                compare(entry.text, kept ? "remove offline copy" : "keep offline")
+                entry.triggered()
+                compare(kept ? drive.removed : drive.kept, [row.index])
+            }
+            compare(drive.kept.length + drive.removed.length, 2)
+            drive.items = []
+        }
+
+        // Drive out of reach: the kept rows are shown under a sentence saying so.
+        function test_theOfflineListingSaysSo() {
+            verify(!shown("driveOfflineNotice"))
+            drive.showingOffline = true
+            drive.items = listed
+            verify(shown("driveOfflineNotice") && shown("driveList"))
+            verify(!shown("driveMessage"))
+            compare(findChild(page, "driveOfflineNotice").text,
+                    "google drive is out of reach; showing the music kept offline")
             drive.items = []
         }
 

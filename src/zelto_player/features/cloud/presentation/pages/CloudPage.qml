@@ -32,6 +32,13 @@ Item {
                 }
             }
         }
+        // Drive is out of reach: the rows are the tracks kept offline.
+        Text {
+            objectName: "driveOfflineNotice"
+            visible: root.drive.showingOffline
+            text: "google drive is out of reach; showing the music kept offline"
+            color: ZeltoTheme.subtitleFontStyle.color
+        }
     }
 
     ZeltoListView {
@@ -46,11 +53,14 @@ Item {
         visible: !root.drive.failed && !root.drive.cancelled && !root.drive.waitingForBrowser
         model: root.drive.items
         delegate: TrackRow {
+            id: row
             required property string name
             required property string thumbnailLink
             // The row's own length property, set from the model's role of that name (0: unknown).
             required durationMs
             required property int index
+            // A copy of the file is kept on disk.
+            required property bool offline
             objectName: "driveRow"
             width: list.width
             rowTrack: root.drive.trackFor(index)
@@ -58,6 +68,25 @@ Item {
             albumArtUrl: thumbnailLink
             // Played through the player so that the player bars show it.
             onTapped: Zelto.player.play(rowTrack)
+            menuEntries: [
+                ZeltoMenuEntry {
+                    iconName: row.offline ? "delete" : "download"
+                    text: row.offline ? "remove offline copy" : "keep offline"
+                    onTriggered: row.offline ? root.drive.removeOffline(row.index)
+                                             : root.drive.keepOffline(row.index)
+                }
+            ]
+            Text {
+                objectName: "driveRowOffline"
+                visible: row.offline
+                anchors.right: parent.right
+                anchors.rightMargin: 64
+                anchors.verticalCenter: parent.verticalCenter
+                text: "offline"
+                color: "grey"
+                font.pixelSize: 11
+                font.bold: true
+            }
         }
     }
 
