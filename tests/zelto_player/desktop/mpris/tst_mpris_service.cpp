@@ -291,6 +291,8 @@ private Q_SLOTS:
         QCOMPARE(playerMethod("Previous").exitCode, 0);
         QVERIFY(QTest::qWaitFor([&] { return shown() == queue.at(0); }, 5000));
         QCOMPARE(playerProperty("CanGoPrevious"), QStringLiteral("(<false>,)"));
+        // A new track starts at its beginning without counting as a seek.
+        QVERIFY(m_watcher->seeks.isEmpty());
     }
 
     // One announcement per change, naming only what changed; the playing position never.
