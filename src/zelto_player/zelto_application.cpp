@@ -5,12 +5,14 @@
 #include "app_views.h"
 #include "common/heap_footprint.h"
 #include "common/logging.h"
-#include "desktop/window_raise.h"
+#include "desktop/media_controls.h"
+#include "desktop/window_actions.h"
 #include "desktop/zelto_tray.h"
 #include "firebase_options.h"
 #include "injection_container.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/desktop/mpris/mpris_service.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/notification/domain/firebase_notification_impl.h"
@@ -85,9 +87,9 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     if (!m_window)
         co_return platformError(QStringLiteral("The main window could not be loaded."));
 
-    // Asking the session bus for a tray takes tens of milliseconds; the window's first frame
-    // goes first.
-    connect(m_window, &QQuickWindow::frameSwapped, this, &ZeltoApplication::setUpTray,
+    // Asking the session bus for a tray and a name takes tens of milliseconds; the window's first
+    // frame goes first.
+    connect(m_window, &QQuickWindow::frameSwapped, this, &ZeltoApplication::setUpDesktop,
             Qt::SingleShotConnection);
     qCInfo(lcShell) << "started";
     co_return Outcome<void>();
@@ -99,7 +101,7 @@ void ZeltoApplication::openLaunch(const QStringList& files) {
         bringToFront(*m_window);
 }
 
-void ZeltoApplication::setUpTray() {
+void ZeltoApplication::setUpDesktop() {
     ZeltoPlayerCubit* player = m_container.playerCubit();
     m_tray = std::make_unique<ZeltoTray>(TrayPlayerControls{[player] { player->pauseOrResume(); },
                                                             [player] { player->playNext(); },
@@ -109,4 +111,5 @@ void ZeltoApplication::setUpTray() {
         m_container.audioPlayer()->setTrayTooltipSink(
             [tray](const QString& title) { tray->setToolTip(title); });
     }
+    m_mediaControls = publishMediaControls(m_container, m_window);
 }

@@ -10,13 +10,14 @@
 
 class FirebaseNotificationImpl;
 class InjectionContainer;
+class MprisService;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class ZeltoTray;
 
 // The start-up sequence after the composition root exists: account, push messages, the root
-// view, then the tray once the window has drawn. The account and push initialisations are
-// awaited; a failure there ends the sequence before the window is shown.
+// view, then the tray and the media controls once the window has drawn. The account and push
+// initialisations are awaited; a failure there ends the sequence before the window is shown.
 class ZeltoApplication : public QObject {
     Q_OBJECT
 
@@ -38,11 +39,12 @@ public:
     void openLaunch(const QStringList& files);
 
 private:
-    void setUpTray();
+    void setUpDesktop();
 
     InjectionContainer& m_container;
     QQmlApplicationEngine& m_engine;
     std::unique_ptr<ZeltoTray> m_tray;
+    std::unique_ptr<MprisService> m_mediaControls;
     std::unique_ptr<FirebaseNotificationImpl> m_foregroundNotifications;
     QQuickWindow* m_window = nullptr;
 };

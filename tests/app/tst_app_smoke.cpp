@@ -21,6 +21,20 @@ QString xdotool(const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// gdbus's answer to a method call on the session bus, as it prints it.
+QString gdbusCall(const QString& destination, const QString& path, const QString& method,
+                  const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("gdbus"),
+                  QStringList{QStringLiteral("call"), QStringLiteral("--session"),
+                              QStringLiteral("--dest"), destination,
+                              QStringLiteral("--object-path"), path, QStringLiteral("--method"),
+                              method} +
+                      arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
 bool isBase(QRgb pixel) {
     const QColor colour(pixel);
     return qAbs(colour.red() - kBase.red()) < 6 && qAbs(colour.green() - kBase.green()) < 6 &&
@@ -122,6 +136,20 @@ private Q_SLOTS:
         // Other tests may show windows of the same title on this display: only ours counts.
         m_windowId = m_windowId.section(QLatin1Char('\n'), 0, 0);
         QTest::qWait(2000);
+    }
+
+    // The media controls are on the session bus under the player's name, held by the app.
+    void theMediaControlsAnswer() {
+        const QString name = QStringLiteral("org.mpris.MediaPlayer2.zeltomusic");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            gdbusCall(QStringLiteral("org.freedesktop.DBus"),
+                      QStringLiteral("/org/freedesktop/DBus"),
+                      QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"), {name}),
+            QStringLiteral("(uint32 %1,)").arg(m_app.processId()), 10000);
+        QCOMPARE(gdbusCall(name, QStringLiteral("/org/mpris/MediaPlayer2"),
+                           QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                           {QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Identity")}),
+                 QStringLiteral("(<'zelto music'>,)"));
     }
 
     // The title alone: nothing appended by the toolkit.

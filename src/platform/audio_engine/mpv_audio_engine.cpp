@@ -284,10 +284,13 @@ void MpvAudioEngine::onEndFile(const mpv_event& event) {
     }
 }
 
+// Paused, the position moves only by a seek, which goes out at once; playing, at most once an
+// interval.
 void MpvAudioEngine::onTimePos(double seconds) {
-    if (m_state != AudioEngineState::playing || !std::isfinite(seconds))
+    const bool paused = m_state == AudioEngineState::paused;
+    if ((m_state != AudioEngineState::playing && !paused) || !std::isfinite(seconds))
         return;
-    if (m_sinceLastPosition.isValid() &&
+    if (!paused && m_sinceLastPosition.isValid() &&
         m_sinceLastPosition.elapsed() < m_options.positionInterval.count())
         return;
     m_sinceLastPosition.start();

@@ -1,10 +1,9 @@
 #include "zelto_tray.h"
 
-#include "window_raise.h"
+#include "window_actions.h"
 
 #include "common/logging.h"
 
-#include <QCoreApplication>
 #include <QWindow>
 
 ZeltoTray::ZeltoTray(TrayPlayerControls controls, QObject* parent)
@@ -68,9 +67,6 @@ void ZeltoTray::minimizeWindow() {
         m_window->showMinimized();
 }
 
-// Closing a window that is hidden to the tray does not end the event loop by itself.
 void ZeltoTray::closeWindow() {
-    if (m_window)
-        m_window->close();
-    QCoreApplication::quit();
+    closeAndQuit(m_window);
 }

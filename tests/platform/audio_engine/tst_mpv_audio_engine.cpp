@@ -131,7 +131,9 @@ private Q_SLOTS:
         QTest::qWait(600);
         QCOMPARE(positions.size(), 0);
 
+        // Paused, a seek still moves the position the views show.
         engine->seek(2000ms);
+        QVERIFY(positions.wait(3000));
         engine->resume();
         QCOMPARE(engine->state(), AudioEngineState::playing);
         QVERIFY(positions.wait(3000));

@@ -2,21 +2,14 @@
 
 #include "cover_art.h"
 
-#include "platform/audio_tags/audio_tags.h"
+#include "zelto_player/core/audio_player/data/models/audio_file_track.h"
 
 #include <QFileInfo>
 
 ZeltoMusicMetaDataModel localTrackFor(const QString& path, const QString& defaultAlbumArtUrl) {
-    const QFileInfo file(path);
     const AudioTags tags = readAudioTags(path).value_or(AudioTags{});
-    const bool hasCover = tags.hasCover || folderHasCover(file.absolutePath());
-    return {tags.title.isEmpty() ? file.completeBaseName() : tags.title,
-            tags.artist,
-            file.size(),
-            u'.' + file.suffix().toLower(),
-            ZeltoMusicSource::local,
-            std::chrono::milliseconds(tags.durationMs),
-            file.absoluteFilePath(),
-            hasCover ? coverAddressFor(file.absoluteFilePath()) : defaultAlbumArtUrl,
-            0};
+    const bool hasCover = tags.hasCover || folderHasCover(QFileInfo(path).absolutePath());
+    return audioFileTrack(path, tags,
+                          hasCover ? coverAddressFor(QFileInfo(path).absoluteFilePath())
+                                   : defaultAlbumArtUrl);
 }

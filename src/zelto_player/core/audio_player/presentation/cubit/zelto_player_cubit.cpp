@@ -180,8 +180,11 @@ void ZeltoPlayerCubit::loopOrShuffle() {
 }
 
 void ZeltoPlayerCubit::setAudioOnComplete(ZeltoAudioOnComplete mode) {
+    if (mode == m_audioOnComplete)
+        return;
     const bool wasLoop = isLoop();
     m_audioOnComplete = mode;
+    Q_EMIT audioOnCompleteChanged();
     if (wasLoop != isLoop())
         Q_EMIT isLoopChanged();
 }

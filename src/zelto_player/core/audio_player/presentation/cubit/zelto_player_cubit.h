@@ -77,6 +77,8 @@ Q_SIGNALS:
     void currentIndexChanged();
     void loadingTrackChanged();
     void isLoopChanged();
+    // Any change of the end-of-track mode (isLoopChanged only tells loop from the others).
+    void audioOnCompleteChanged();
 
 private:
     void setLoading(std::optional<ZeltoMusicMetaDataModel> track);

@@ -1,5 +1,6 @@
-#include "window_raise.h"
+#include "window_actions.h"
 
+#include <QCoreApplication>
 #include <QWindow>
 
 void bringToFront(QWindow& window) {
@@ -7,4 +8,10 @@ void bringToFront(QWindow& window) {
     window.show();
     window.raise();
     window.requestActivate();
+}
+
+void closeAndQuit(QWindow* window) {
+    if (window)
+        window->close();
+    QCoreApplication::quit();
 }

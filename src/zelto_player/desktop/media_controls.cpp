@@ -1,0 +1,48 @@
+#include "media_controls.h"
+
+#include "common/logging.h"
+#include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
+#include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/desktop/mpris/mpris_service.h"
+#include "zelto_player/desktop/window_actions.h"
+#include "zelto_player/features/library/data/cover_art.h"
+#include "zelto_player/injection_container.h"
+
+#include <QPointer>
+#include <QStandardPaths>
+#include <QWindow>
+
+std::unique_ptr<MprisService> publishMediaControls(InjectionContainer& container, QWindow* window) {
+    const QPointer<QWindow> shown(window);
+    const QString defaultArt = container.config().defaultAlbumArtUrl;
+    MprisService::Desktop desktop{
+        .raise =
+            [shown] {
+                if (shown)
+                    bringToFront(*shown);
+            },
+        .quit = [shown] { closeAndQuit(shown); },
+        .coverDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                          QStringLiteral("/media-controls-covers"),
+        .localImages =
+            [](const QUrl& address) {
+                return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
+                                   QSize(512, 512));
+            },
+        .coverAddress =
+            [defaultArt](const QString& path) {
+                return coverArtFor(path, QSize(1, 1)) ? coverAddressFor(path) : defaultArt;
+            },
+    };
+    auto service = std::make_unique<MprisService>(
+        QDBusConnection::sessionBus(),
+        MprisPlayerAdaptor::Parts{*container.playerCubit(), *container.playlist(),
+                                  *container.audioPlayer()},
+        std::move(desktop));
+    if (const Outcome<void> published = service->publish(); !published) {
+        qCInfo(lcShell).noquote() << "No media controls:" << published.error().message;
+        return nullptr;
+    }
+    return service;
+}

@@ -1,0 +1,19 @@
+#include "mpris_local_track.h"
+
+#include "platform/audio_tags/audio_tags.h"
+#include "zelto_player/core/audio_player/data/models/audio_file_track.h"
+
+#include <QUrl>
+
+Outcome<ZeltoMusicMetaDataModel> MprisLocalTrack::fromUri(const QString& uri,
+                                                          const CoverAddress& coverAddress) {
+    const QUrl address(uri);
+    if (!address.isLocalFile())
+        return platformError(QStringLiteral("Only local files (file: addresses) can be opened."));
+    const QString path = address.toLocalFile();
+    const Outcome<AudioTags> tags = readAudioTags(path);
+    if (!tags)
+        return platformError(QStringLiteral("The file is not audio the player can open: ") +
+                             tags.error().message);
+    return audioFileTrack(path, *tags, coverAddress ? coverAddress(path) : QString());
+}
