@@ -13,6 +13,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/desktop/mpris/mpris_service.h"
+#include "zelto_player/desktop/notifications/track_notifier.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/notification/domain/firebase_notification_impl.h"
@@ -112,4 +113,5 @@ void ZeltoApplication::setUpDesktop() {
             [tray](const QString& title) { tray->setToolTip(title); });
     }
     m_mediaControls = publishMediaControls(m_container, m_window);
+    m_trackNotifier = notifyTracks(m_container, m_window);
 }

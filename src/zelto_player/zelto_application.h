@@ -11,6 +11,7 @@
 class FirebaseNotificationImpl;
 class InjectionContainer;
 class MprisService;
+class TrackNotifier;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class ZeltoTray;
@@ -45,6 +46,7 @@ private:
     QQmlApplicationEngine& m_engine;
     std::unique_ptr<ZeltoTray> m_tray;
     std::unique_ptr<MprisService> m_mediaControls;
+    std::unique_ptr<TrackNotifier> m_trackNotifier;
     std::unique_ptr<FirebaseNotificationImpl> m_foregroundNotifications;
     QQuickWindow* m_window = nullptr;
 };

@@ -4,7 +4,9 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/desktop/mpris/mpris_cover_files.h"
 #include "zelto_player/desktop/mpris/mpris_service.h"
+#include "zelto_player/desktop/notifications/track_notifier.h"
 #include "zelto_player/desktop/window_actions.h"
 #include "zelto_player/features/library/data/cover_art.h"
 #include "zelto_player/injection_container.h"
@@ -12,6 +14,18 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QWindow>
+
+namespace {
+QString coverDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/media-controls-covers");
+}
+
+std::optional<QImage> libraryCover(const QUrl& address) {
+    return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
+                       QSize(512, 512));
+}
+} // namespace
 
 std::unique_ptr<MprisService> publishMediaControls(InjectionContainer& container, QWindow* window) {
     const QPointer<QWindow> shown(window);
@@ -23,13 +37,8 @@ std::unique_ptr<MprisService> publishMediaControls(InjectionContainer& container
                     bringToFront(*shown);
             },
         .quit = [shown] { closeAndQuit(shown); },
-        .coverDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                          QStringLiteral("/media-controls-covers"),
-        .localImages =
-            [](const QUrl& address) {
-                return coverArtFor(locationOfCoverAddress(address.toString(QUrl::FullyEncoded)),
-                                   QSize(512, 512));
-            },
+        .coverDirectory = coverDirectory(),
+        .localImages = &libraryCover,
         .coverAddress =
             [defaultArt](const QString& path) {
                 return coverArtFor(path, QSize(1, 1)) ? coverAddressFor(path) : defaultArt;
@@ -45,4 +54,25 @@ std::unique_ptr<MprisService> publishMediaControls(InjectionContainer& container
         return nullptr;
     }
     return service;
+}
+
+std::unique_ptr<TrackNotifier> notifyTracks(InjectionContainer& container, QWindow* window) {
+    if (!container.config().trackNotifications)
+        return nullptr;
+    const QPointer<QWindow> shown(window);
+    ZeltoPlayerCubit* player = container.playerCubit();
+    auto covers = std::make_shared<MprisCoverFiles>(coverDirectory(), &libraryCover);
+    auto notifier = std::make_unique<TrackNotifier>(
+        QDBusConnection::sessionBus(),
+        TrackNotifier::Hooks{[shown] { return shown && shown->isActive() && shown->isExposed(); },
+                             [player] { player->playNext(); },
+                             [covers](const QString& albumArtUrl) {
+                                 const QString address = covers->artUrl(albumArtUrl);
+                                 // A notification server opens files, not network addresses.
+                                 return address.startsWith(QLatin1String("file:")) ? address
+                                                                                   : QString();
+                             }});
+    QObject::connect(container.audioPlayer(), &ZeltoAudioPlayerUsecase::nowPlaying, notifier.get(),
+                     &TrackNotifier::trackChanged);
+    return notifier;
 }

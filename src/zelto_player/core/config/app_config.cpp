@@ -18,6 +18,10 @@ void readInt(const QSettings& file, const char* key, int& target) {
     target = file.value(QLatin1String(key), target).toInt();
 }
 
+void readBool(const QSettings& file, const char* key, bool& target) {
+    target = file.value(QLatin1String(key), target).toBool();
+}
+
 QUrl emulatorUrl(const QByteArray& hostAndPort, const QString& path) {
     return QUrl(QStringLiteral("http://") + QString::fromLatin1(hostAndPort) + path);
 }
@@ -54,6 +58,7 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readText(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
     readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds);
     readInt(file, "drive/offlineCacheMB", config.driveOfflineCacheMB);
+    readBool(file, "desktop/trackNotifications", config.trackNotifications);
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
     readUrl(file, "youtube/ytDlpReleaseBase", config.ytDlpReleaseBase);
     readUrl(file, "youtube/denoArchiveUrl", config.denoArchiveUrl);

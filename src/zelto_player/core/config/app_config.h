@@ -27,6 +27,8 @@ struct AppConfig {
     int consentTimeoutSeconds = 300;
     // The most disk the offline copies of Drive tracks may take, in MiB.
     int driveOfflineCacheMB = 2048;
+    // A desktop notification names each new track while the window is not in front.
+    bool trackNotifications = true;
 
     // YouTube. With no ytDlpPath the app keeps its own yt-dlp, from the publisher's release
     // (empty addresses and key: the publisher's own).
