@@ -474,7 +474,43 @@ private Q_SLOTS:
         for (const ZeltoMusicMetaDataModel& track : m_container->playlist()->getPlaylist())
             queued << track.title();
         QVERIFY2(queued.contains(QStringLiteral("two")), qPrintable(queued.join(u'|')));
+        // From the start of the opened file, not where the track before it was.
+        QTRY_VERIFY_WITH_TIMEOUT(m_container->audioPlayer()->positionMs() < 10'000, kWait);
         expectRisingPosition();
+    }
+
+    // The player's keys, as the help lists them: space pauses and resumes, the arrows seek,
+    // Ctrl+F leads to the search field, F1 opens the help.
+    void keyboardShortcuts() {
+        QQuickWindow* window = m_ui->window();
+        // Shortcuts answer in the window that has the keyboard.
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        ZeltoPlayerCubit* player = m_container->playerCubit();
+        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), kWait);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!player->isPlaying(), kWait);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(player->isPlaying(), kWait);
+
+        ZeltoAudioPlayerUsecaseImpl* audio = m_container->audioPlayer();
+        const qint64 before = audio->positionMs();
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(audio->positionMs() >= before + 4000, kWait);
+
+        QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);
+        QQuickItem* search = shown(QStringLiteral("searchField"));
+        QTRY_VERIFY_WITH_TIMEOUT(search->hasActiveFocus(), kWait);
+        // Typing there is text, not a key of the player.
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::qWait(300);
+        QVERIFY(player->isPlaying());
+
+        QTest::keyClick(window, Qt::Key_F1);
+        QVERIFY(shown(QStringLiteral("shortcutHelp")));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!m_ui->isShown(QStringLiteral("shortcutHelp")));
+        m_ui->click(shown(QStringLiteral("navItem_cloud")));
     }
 
     void theBannerFollowsTheConnection() {

@@ -32,6 +32,13 @@ ZeltoResponsiveLayoutV2 {
         selectedIndex: shell.selectedIndex
         onSelected: index => shell.selectedIndex = index
     }
+    Connections {
+        target: shell
+        function onSearchRequested() {
+            if (streamPage.item)
+                streamPage.item.focusSearch()
+        }
+    }
     // In the order of ZeltoPageTable.
     content: StackLayout {
         objectName: "pages"
@@ -39,7 +46,10 @@ ZeltoResponsiveLayoutV2 {
         HomePage { onOpenDrawer: shell.openDrawer() }
         LazyPage { sourceComponent: LibraryPage { onOpenDrawer: shell.openDrawer() } }
         LazyPage { sourceComponent: CloudPage {} }
-        LazyPage { sourceComponent: YTPlayerPage {} }
+        LazyPage {
+            id: streamPage
+            sourceComponent: YTPlayerPage {}
+        }
         LazyPage { sourceComponent: SettingsPage {} }
     }
     // Built when the first track starts: until then the bar and its frosted backdrop cost nothing.

@@ -42,6 +42,54 @@ FocusScope {
             Zelto.centerNotifications.trigger()
     }
 
+    // Ctrl+F: the stream page's search field takes the keyboard.
+    signal searchRequested()
+
+    // The player's keys, listed in the help that F1 opens. A focused text field keeps the keys
+    // it types or moves with; the media keys work wherever the focus is.
+    Shortcut {
+        sequences: ["Space", Qt.Key_MediaTogglePlayPause, Qt.Key_MediaPlay, Qt.Key_MediaPause]
+        enabled: root.signedIn && root.hasPlayerBars
+        onActivated: root.player.pauseOrResume()
+    }
+    Shortcut {
+        sequences: [Qt.Key_MediaNext, "Ctrl+Right"]
+        enabled: root.signedIn && root.hasPlayerBars
+        onActivated: root.player.playNext()
+    }
+    Shortcut {
+        sequences: [Qt.Key_MediaPrevious, "Ctrl+Left"]
+        enabled: root.signedIn && root.hasPlayerBars
+        onActivated: root.player.playPrevious()
+    }
+    Shortcut {
+        sequence: "Right"
+        enabled: root.signedIn && root.hasPlayerBars
+        onActivated: root.player.seekTo(Zelto.audio.positionMs + 5000)
+    }
+    Shortcut {
+        sequence: "Left"
+        enabled: root.signedIn && root.hasPlayerBars
+        onActivated: root.player.seekTo(Math.max(0, Zelto.audio.positionMs - 5000))
+    }
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: root.signedIn
+        onActivated: {
+            root.selectedIndex = ZeltoPageTable.pages.findIndex(page => page.name === "stream")
+            Qt.callLater(root.searchRequested)
+        }
+    }
+    Shortcut {
+        sequences: [StandardKey.HelpContents, "?"]
+        onActivated: shortcutHelp.open()
+    }
+
+    ShortcutHelp {
+        id: shortcutHelp
+        anchors.centerIn: parent
+    }
+
     Loader {
         id: gate
         objectName: "accountGate"

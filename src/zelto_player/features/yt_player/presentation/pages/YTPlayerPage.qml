@@ -12,6 +12,11 @@ Item {
     property int selectedTab: 0
     readonly property YtPlayerCubit yt: Zelto.ytPlayer
 
+    function focusSearch() {
+        searchField.forceActiveFocus()
+        searchField.selectAll()
+    }
+
     Column {
         id: header
         x: 20
@@ -20,6 +25,7 @@ Item {
         spacing: 12
 
         ZeltoTextField {
+            id: searchField
             objectName: "searchField"
             width: 350
             hint: "search music"
