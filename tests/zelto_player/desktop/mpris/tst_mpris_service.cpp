@@ -29,16 +29,26 @@ struct ClientRun {
     QString err;
 };
 
-// gdbus as a separate client; the event loop keeps turning meanwhile, as the service it calls
-// lives in this process.
-ClientRun gdbus(const QStringList& arguments) {
+// A client program as a separate process; the event loop keeps turning meanwhile, as the
+// service it calls lives in this process.
+ClientRun runClient(const QString& program, const QStringList& arguments) {
     QProcess process;
     QSignalSpy finished(&process, &QProcess::finished);
-    process.start(QStringLiteral("gdbus"), arguments);
+    process.start(program, arguments);
     if (!finished.wait(15000))
         return {};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(process.readAllStandardError()).trimmed()};
+}
+
+ClientRun gdbus(const QStringList& arguments) {
+    return runClient(QStringLiteral("gdbus"), arguments);
+}
+
+// playerctl, the command-line client most users script their media keys with.
+ClientRun playerctl(const QStringList& arguments) {
+    return runClient(QStringLiteral("playerctl"),
+                     QStringList{QStringLiteral("--player=zeltomusic")} + arguments);
 }
 
 ClientRun call(const QString& method, const QStringList& arguments = {}) {
@@ -293,6 +303,30 @@ private Q_SLOTS:
         QCOMPARE(playerProperty("CanGoPrevious"), QStringLiteral("(<false>,)"));
         // A new track starts at its beginning without counting as a seek.
         QVERIFY(m_watcher->seeks.isEmpty());
+    }
+
+    // playerctl plays, pauses, seeks, steps and reads the same player the views show.
+    void playerctlDrivesAndReadsThePlayer() {
+        const ZeltoTrackList& queue =
+            m_stack->queue.createPlaylist(ZeltoTrackList{m_long} + m_tracks);
+        QVERIFY(settled(1, 0));
+        QCOMPARE(playerctl({QStringLiteral("play")}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor([&] { return m_stack->player.isPlaying(); }, 5000));
+        QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Playing"));
+        QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
+                            QStringLiteral("{{title}}|{{mpris:length}}")})
+                     .out,
+                 queue.at(0).title() + QStringLiteral("|8000000"));
+        QCOMPARE(playerctl({QStringLiteral("position"), QStringLiteral("5")}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor([&] { return m_stack->audio.positionMs() >= 4500; }, 5000));
+        QCOMPARE(playerctl({QStringLiteral("pause")}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_stack->player.status() == ZeltoPlayerCubit::Status::Paused; }, 5000));
+        QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        QCOMPARE(playerctl({QStringLiteral("next")}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor([&] { return shown() == queue.at(1); }, 5000));
+        QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("title")}).out,
+                 queue.at(1).title());
     }
 
     // One announcement per change, naming only what changed; the playing position never.
