@@ -307,22 +307,25 @@ private Q_SLOTS:
 
     // playerctl plays, pauses, seeks, steps and reads the same player the views show.
     void playerctlDrivesAndReadsThePlayer() {
+        // The queue is shuffled: its own order is the one to follow.
         const ZeltoTrackList& queue =
             m_stack->queue.createPlaylist(ZeltoTrackList{m_long} + m_tracks);
         QVERIFY(settled(1, 0));
         QCOMPARE(playerctl({QStringLiteral("play")}).exitCode, 0);
         QVERIFY(QTest::qWaitFor([&] { return m_stack->player.isPlaying(); }, 5000));
+        QCOMPARE(shown(), queue.at(0));
         QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Playing"));
         QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("--format"),
                             QStringLiteral("{{title}}|{{mpris:length}}")})
                      .out,
-                 queue.at(0).title() + QStringLiteral("|8000000"));
-        QCOMPARE(playerctl({QStringLiteral("position"), QStringLiteral("5")}).exitCode, 0);
-        QVERIFY(QTest::qWaitFor([&] { return m_stack->audio.positionMs() >= 4500; }, 5000));
+                 queue.at(0).title() + u'|' + QString::number(queue.at(0).durationMs() * 1000));
         QCOMPARE(playerctl({QStringLiteral("pause")}).exitCode, 0);
         QVERIFY(QTest::qWaitFor(
             [&] { return m_stack->player.status() == ZeltoPlayerCubit::Status::Paused; }, 5000));
         QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        // Every track of the queue is longer than this.
+        QCOMPARE(playerctl({QStringLiteral("position"), QStringLiteral("1.2")}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor([&] { return m_stack->audio.positionMs() >= 1100; }, 5000));
         QCOMPARE(playerctl({QStringLiteral("next")}).exitCode, 0);
         QVERIFY(QTest::qWaitFor([&] { return shown() == queue.at(1); }, 5000));
         QCOMPARE(playerctl({QStringLiteral("metadata"), QStringLiteral("title")}).out,
