@@ -57,6 +57,9 @@ public:
     QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString) override {
         co_return std::unexpected(Failures(YtSearchFailure{}));
     }
+    QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> getVideo(QString) override {
+        co_return std::unexpected(Failures(YtSearchFailure{}));
+    }
     QCoro::Task<Result<QString, Failures>> getStreamableLink(QString) override {
         co_return m_stream.url.toString();
     }

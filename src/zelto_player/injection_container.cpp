@@ -8,6 +8,7 @@
 #include "platform/secure_storage/keychain_secure_storage.h"
 #include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
+#include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_side_player_cubit.h"
@@ -224,6 +225,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_driveListing->keepOfflineWith(m_driveOffline);
     m_messaging = std::make_unique<DesktopMessagingClient>();
     m_fileOpener = new FileOpener(*m_playerCubit, m_config.defaultAlbumArtUrl, this);
+    m_launchOpener =
+        new LaunchOpener(*m_fileOpener, *m_ytPlayerUseCase, *m_playerCubit, *m_snackbar, this);
     if (m_uploadCenter)
         connectUploads();
 }

@@ -9,6 +9,7 @@
 class AudioEngine;
 class CenterNotificationTrigger;
 class FileOpener;
+class LaunchOpener;
 class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
@@ -106,6 +107,7 @@ public:
     // None without a library database, which keeps the queue.
     UploadCenter* uploadCenter() const { return m_uploadCenter; }
     FileOpener* fileOpener() const { return m_fileOpener; }
+    LaunchOpener* launchOpener() const { return m_launchOpener; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
     MessagingClient& messagingClient() const { return *m_messaging; }
 
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<PendingUploads> m_pendingUploads;
     UploadCenter* m_uploadCenter = nullptr;
     FileOpener* m_fileOpener = nullptr;
+    LaunchOpener* m_launchOpener = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

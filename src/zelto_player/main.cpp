@@ -1,5 +1,6 @@
 #include "common/logging.h"
 #include "zelto_player/desktop/instance_channel.h"
+#include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/features/library/data/openable_files.h"
 #include "zelto_player/injection_container.h"
 #include "zelto_player/zelto_application.h"
@@ -38,8 +39,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("zeltomusic"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/zeltomusic.svg")));
 
-    // A second launch hands its files to the app already running, which comes to the front.
-    const QStringList files = openableFiles(QApplication::arguments().mid(1), QDir::current());
+    // A second launch hands its files or YouTube addresses to the app already running, which
+    // comes to the front.
+    const QStringList arguments = QApplication::arguments().mid(1);
+    const QStringList files = openableFiles(arguments, QDir::current()) +
+                              LaunchOpener::youTubeAddresses(arguments);
     InstanceChannel instance;
     if (instance.claim(files) == InstanceChannel::Role::HandedOver)
         return 0;

@@ -7,10 +7,10 @@
 #include "zelto_player/core/network/network_info.h"
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
+#include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
-#include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/features/library/presentation/library_browser.h"
 #include "zelto_player/features/library/presentation/listening_shelves.h"
 #include "zelto_player/features/library/presentation/playlist_shelf.h"
@@ -116,11 +116,11 @@ struct ForeignUploadCenter {
     QML_UNCREATABLE("Reached through Zelto.uploads.")
 };
 
-struct ForeignFileOpener {
+struct ForeignLaunchOpener {
     Q_GADGET
-    QML_FOREIGN(FileOpener)
-    QML_NAMED_ELEMENT(FileOpener)
-    QML_UNCREATABLE("Reached through Zelto.files.")
+    QML_FOREIGN(LaunchOpener)
+    QML_NAMED_ELEMENT(LaunchOpener)
+    QML_UNCREATABLE("Reached through Zelto.opener.")
 };
 
 struct ForeignNetworkInfo {

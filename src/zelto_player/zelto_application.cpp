@@ -5,6 +5,7 @@
 #include "app_views.h"
 #include "common/heap_footprint.h"
 #include "common/logging.h"
+#include "desktop/launch_opener.h"
 #include "desktop/media_controls.h"
 #include "desktop/window_actions.h"
 #include "desktop/zelto_tray.h"
@@ -97,7 +98,7 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
 }
 
 void ZeltoApplication::openLaunch(const QStringList& files) {
-    m_container.fileOpener()->open(files);
+    m_container.launchOpener()->open(files);
     if (m_window)
         bringToFront(*m_window);
 }

@@ -36,8 +36,8 @@ public:
     QCoro::Task<Outcome<void>> start();
 
     QQuickWindow* window() const { return m_window; }
-    // A launch's music files play, and the window comes to the front.
-    void openLaunch(const QStringList& files);
+    // A launch's music files or YouTube addresses play, and the window comes to the front.
+    void openLaunch(const QStringList& arguments);
 
 private:
     void setUpDesktop();

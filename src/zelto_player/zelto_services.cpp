@@ -72,8 +72,8 @@ UploadCenter* ZeltoServices::uploads() const {
     return m_container.uploadCenter();
 }
 
-FileOpener* ZeltoServices::files() const {
-    return m_container.fileOpener();
+LaunchOpener* ZeltoServices::opener() const {
+    return m_container.launchOpener();
 }
 NetworkInfo* ZeltoServices::network() const {
     return m_container.networkInfo();

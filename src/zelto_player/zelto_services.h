@@ -31,7 +31,8 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(GDriveListing* drive READ drive CONSTANT)
     // None without a library database.
     Q_PROPERTY(UploadCenter* uploads READ uploads CONSTANT)
-    Q_PROPERTY(FileOpener* files READ files CONSTANT)
+    // Music files and YouTube addresses handed to the app (a drop on the window).
+    Q_PROPERTY(LaunchOpener* opener READ opener CONSTANT)
     Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
     Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
     Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
@@ -55,7 +56,7 @@ public:
     ZeltoPlaylistImpl* playlist() const;
     GDriveListing* drive() const;
     UploadCenter* uploads() const;
-    FileOpener* files() const;
+    LaunchOpener* opener() const;
     NetworkInfo* network() const;
     CenterNotificationTrigger* centerNotifications() const;
     ZeltoSnackbar* snackbar() const;

@@ -13,6 +13,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/zelto_application.h"
 
@@ -477,6 +478,21 @@ private Q_SLOTS:
         // From the start of the opened file, not where the track before it was.
         QTRY_VERIFY_WITH_TIMEOUT(m_container->audioPlayer()->positionMs() < 10'000, kWait);
         expectRisingPosition();
+    }
+
+    // A YouTube address handed to the app (a later launch, a drop, the media controls) is
+    // looked up and plays under the video's own title.
+    void aYouTubeAddressPlays() {
+        QSignalSpy announced(m_container->audioPlayer(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        m_container->launchOpener()->open({QStringLiteral("https://youtu.be/zeltoTone02")});
+        QTRY_VERIFY_WITH_TIMEOUT(!announced.isEmpty(), kWait);
+        const auto played = announced.last().first().value<ZeltoMusicMetaDataModel>();
+        QCOMPARE(toString(played.source()), toString(ZeltoMusicSource::youtube));
+        QVERIFY2(played.playableUrl().endsWith(QStringLiteral("zeltoTone02")),
+                 qPrintable(played.playableUrl()));
+        QCOMPARE(played.durationMs(), 240'000);
+        QCOMPARE(played.title(), QStringLiteral("Zelto Tone 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(desktopBarTitle(), played.title(), kWait);
     }
 
     // The player's keys, as the help lists them: space pauses and resumes, the arrows seek,

@@ -19,6 +19,8 @@ public:
     virtual QCoro::Task<Outcome<QList<YouTubeSearchResult>>> search(QString query) = 0;
     // The video's audio-only streams.
     virtual QCoro::Task<Outcome<QList<YouTubeAudioStream>>> streamManifest(QString address) = 0;
+    // The title, author, length and covers of the video at a watch address (or a bare id).
+    virtual QCoro::Task<Outcome<YouTubeSearchResult>> videoDetails(QString address) = 0;
     // The video's English caption tracks that could be read (hand-made ones first), each with
     // its captions; captions without visible text are left out.
     virtual QCoro::Task<Outcome<QList<YouTubeCaptionText>>> englishCaptions(QString address) = 0;

@@ -117,20 +117,23 @@ void appendTracks(QList<YouTubeCaptionTrack>& tracks, const QJsonObject& languag
 }
 } // namespace
 
+std::optional<YouTubeSearchResult> YtDlpJson::videoDetails(const QJsonObject& video) {
+    const QString id = video.value(QLatin1String("id")).toString();
+    if (id.isEmpty())
+        return std::nullopt;
+    return YouTubeSearchResult{id,
+                               video.value(QLatin1String("title")).toString(),
+                               author(video),
+                               duration(video),
+                               thumbnails(id, video),
+                               isLive(video)};
+}
+
 QList<YouTubeSearchResult> YtDlpJson::searchResults(const QJsonObject& playlist) {
     QList<YouTubeSearchResult> results;
-    for (const QJsonValue& value : playlist.value(QLatin1String("entries")).toArray()) {
-        const QJsonObject entry = value.toObject();
-        const QString id = entry.value(QLatin1String("id")).toString();
-        if (id.isEmpty())
-            continue;
-        results << YouTubeSearchResult{id,
-                                       entry.value(QLatin1String("title")).toString(),
-                                       author(entry),
-                                       duration(entry),
-                                       thumbnails(id, entry),
-                                       isLive(entry)};
-    }
+    for (const QJsonValue& value : playlist.value(QLatin1String("entries")).toArray())
+        if (std::optional<YouTubeSearchResult> video = videoDetails(value.toObject()))
+            results << std::move(*video);
     return results;
 }
 

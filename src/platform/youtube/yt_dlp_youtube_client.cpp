@@ -166,6 +166,16 @@ YtDlpYouTubeClient::streamManifest(QString address) {
     co_return YtDlpJson::audioStreams(*video);
 }
 
+QCoro::Task<Outcome<YouTubeSearchResult>> YtDlpYouTubeClient::videoDetails(QString address) {
+    const Outcome<QJsonObject> video = co_await videoInfo(std::move(address));
+    if (!video)
+        co_return std::unexpected(video.error());
+    std::optional<YouTubeSearchResult> details = YtDlpJson::videoDetails(*video);
+    if (!details)
+        co_return platformError(QStringLiteral("yt-dlp described no video at this address."));
+    co_return std::move(*details);
+}
+
 QCoro::Task<Outcome<QList<YouTubeCaptionText>>>
 YtDlpYouTubeClient::englishCaptions(QString address) {
     const std::optional<QString> id = YouTubeVideoAddress::videoId(address);

@@ -28,6 +28,7 @@ public:
 
     QCoro::Task<Outcome<QList<YouTubeSearchResult>>> search(QString query) override;
     QCoro::Task<Outcome<QList<YouTubeAudioStream>>> streamManifest(QString address) override;
+    QCoro::Task<Outcome<YouTubeSearchResult>> videoDetails(QString address) override;
     QCoro::Task<Outcome<QList<YouTubeCaptionText>>> englishCaptions(QString address) override;
     std::unique_ptr<YouTubeByteStream> streamBytes(YouTubeAudioStream stream) override;
 

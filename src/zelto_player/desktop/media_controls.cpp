@@ -4,6 +4,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/desktop/mpris/mpris_cover_files.h"
 #include "zelto_player/desktop/mpris/mpris_service.h"
 #include "zelto_player/desktop/notifications/track_notifier.h"
@@ -43,6 +44,12 @@ std::unique_ptr<MprisService> publishMediaControls(InjectionContainer& container
             [defaultArt](const QString& path) {
                 return coverArtFor(path, QSize(1, 1)) ? coverAddressFor(path) : defaultArt;
             },
+    };
+    desktop.openAddress = [opener = container.launchOpener()](const QString& address) {
+        if (LaunchOpener::youTubeAddresses({address}).isEmpty())
+            return false;
+        opener->open({address});
+        return true;
     };
     auto service = std::make_unique<MprisService>(
         QDBusConnection::sessionBus(),

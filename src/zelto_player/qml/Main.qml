@@ -39,12 +39,12 @@ ApplicationWindow {
         focus: true
     }
 
-    // Music files dropped on the window play.
+    // Music files or YouTube addresses dropped on the window play.
     DropArea {
         anchors.fill: parent
         keys: ["text/uri-list"]
         onDropped: drop => {
-            Zelto.files.open(drop.urls.map(address => address.toString()))
+            Zelto.opener.open(drop.urls.map(address => address.toString()))
             drop.acceptProposedAction()
         }
     }

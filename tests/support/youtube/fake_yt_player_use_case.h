@@ -40,6 +40,14 @@ public:
             co_return std::unexpected(link.error());
         co_return MediaRequest{QUrl(*link), {}};
     }
+    // Known only from the search results it serves.
+    QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> getVideo(QString watchUrl) override {
+        for (const QList<ZeltoMusicMetaDataModel>& results : std::as_const(searches))
+            for (const ZeltoMusicMetaDataModel& track : results)
+                if (track.playableUrl() == watchUrl)
+                    co_return track;
+        co_return std::unexpected(Failures{YtSearchFailure{}});
+    }
     QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override {
         ++lyricsRequests;
         if (delay.count() > 0)

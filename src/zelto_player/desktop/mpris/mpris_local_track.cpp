@@ -9,7 +9,8 @@ Outcome<ZeltoMusicMetaDataModel> MprisLocalTrack::fromUri(const QString& uri,
                                                           const CoverAddress& coverAddress) {
     const QUrl address(uri);
     if (!address.isLocalFile())
-        return platformError(QStringLiteral("Only local files (file: addresses) can be opened."));
+        return platformError(QStringLiteral(
+            "The address is neither a music file on this computer nor a video the player opens."));
     const QString path = address.toLocalFile();
     const Outcome<AudioTags> tags = readAudioTags(path);
     if (!tags)

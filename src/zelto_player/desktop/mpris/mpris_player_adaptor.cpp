@@ -18,11 +18,13 @@ const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 MprisPlayerAdaptor::MprisPlayerAdaptor(QObject* parent, Parts parts, const QDBusConnection& bus,
                                        MprisCoverFiles covers,
                                        MprisLocalTrack::CoverAddress coverAddress,
+                                       std::function<bool(const QString&)> openAddress,
                                        std::function<void(const QString&)> refuse)
     : QDBusAbstractAdaptor(parent)
     , m_parts(parts)
     , m_covers(std::move(covers))
     , m_coverAddress(std::move(coverAddress))
+    , m_openAddress(std::move(openAddress))
     , m_refuse(std::move(refuse))
     , m_notifier(bus, mprisPath, playerInterface, announced()) {
     m_clock.start();
@@ -199,6 +201,8 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath& trackId, qlonglong p
 }
 
 void MprisPlayerAdaptor::OpenUri(const QString& uri) {
+    if (!QUrl(uri).isLocalFile() && m_openAddress && m_openAddress(uri))
+        return;
     const Outcome<ZeltoMusicMetaDataModel> track = MprisLocalTrack::fromUri(uri, m_coverAddress);
     if (!track) {
         m_refuse(track.error().message);

@@ -50,6 +50,7 @@ public:
     // `refuse` answers the method call under way with an error of this sentence.
     MprisPlayerAdaptor(QObject* parent, Parts parts, const QDBusConnection& bus,
                        MprisCoverFiles covers, MprisLocalTrack::CoverAddress coverAddress,
+                       std::function<bool(const QString&)> openAddress,
                        std::function<void(const QString&)> refuse);
 
     QString playbackStatus() const;
@@ -92,6 +93,7 @@ private:
     Parts m_parts;
     MprisCoverFiles m_covers;
     MprisLocalTrack::CoverAddress m_coverAddress;
+    std::function<bool(const QString&)> m_openAddress;
     std::function<void(const QString&)> m_refuse;
     // The metadata of the track last described: a cover file and tags are read once a track.
     std::optional<ZeltoMusicMetaDataModel> m_described;

@@ -1,10 +1,11 @@
 #include "mpris_root_adaptor.h"
 
 MprisRootAdaptor::MprisRootAdaptor(QObject* parent, std::function<void()> raise,
-                                   std::function<void()> quit)
+                                   std::function<void()> quit, bool opensWebAddresses)
     : QDBusAbstractAdaptor(parent)
     , m_raise(std::move(raise))
-    , m_quit(std::move(quit)) {}
+    , m_quit(std::move(quit))
+    , m_opensWebAddresses(opensWebAddresses) {}
 
 // The containers and codecs of local files and of the streams the sources hand to the engine.
 QStringList MprisRootAdaptor::supportedMimeTypes() const {

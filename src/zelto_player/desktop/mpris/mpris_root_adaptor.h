@@ -19,14 +19,18 @@ class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QStringList SupportedMimeTypes READ supportedMimeTypes)
 
 public:
-    MprisRootAdaptor(QObject* parent, std::function<void()> raise, std::function<void()> quit);
+    MprisRootAdaptor(QObject* parent, std::function<void()> raise, std::function<void()> quit,
+                     bool opensWebAddresses);
 
     bool canQuit() const { return bool(m_quit); }
     bool canRaise() const { return bool(m_raise); }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("zelto music"); }
     QString desktopEntry() const { return QStringLiteral("zeltomusic"); }
-    QStringList supportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList supportedUriSchemes() const {
+        return m_opensWebAddresses ? QStringList{QStringLiteral("file"), QStringLiteral("https")}
+                                   : QStringList{QStringLiteral("file")};
+    }
     QStringList supportedMimeTypes() const;
 
 public Q_SLOTS:
@@ -36,4 +40,5 @@ public Q_SLOTS:
 private:
     std::function<void()> m_raise;
     std::function<void()> m_quit;
+    bool m_opensWebAddresses;
 };

@@ -13,11 +13,13 @@ MprisService::MprisService(QDBusConnection bus, MprisPlayerAdaptor::Parts player
     : QObject(parent)
     , m_bus(std::move(bus)) {
     // The adaptors belong to this object; the bus exports them with it.
-    new MprisRootAdaptor(this, std::move(desktop.raise), std::move(desktop.quit));
+    new MprisRootAdaptor(this, std::move(desktop.raise), std::move(desktop.quit),
+                         bool(desktop.openAddress));
     new MprisPlayerAdaptor(
         this, player, m_bus,
         MprisCoverFiles(std::move(desktop.coverDirectory), std::move(desktop.localImages)),
-        std::move(desktop.coverAddress), [this](const QString& message) { refuse(message); });
+        std::move(desktop.coverAddress), std::move(desktop.openAddress),
+        [this](const QString& message) { refuse(message); });
 }
 
 MprisService::~MprisService() {

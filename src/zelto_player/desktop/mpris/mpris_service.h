@@ -26,6 +26,9 @@ public:
         QString coverDirectory;
         MprisCoverFiles::LocalImages localImages;
         MprisLocalTrack::CoverAddress coverAddress;
+        // Opens a web address the app plays (a YouTube video); false for any other. None: only
+        // files open.
+        std::function<bool(const QString& address)> openAddress = {};
     };
 
     MprisService(QDBusConnection bus, MprisPlayerAdaptor::Parts player, Desktop desktop,

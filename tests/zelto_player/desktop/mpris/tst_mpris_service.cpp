@@ -154,6 +154,7 @@ private:
     std::unique_ptr<BusWatcher> m_watcher;
     int m_raised = 0;
     int m_quits = 0;
+    QStringList m_openedAddresses;
 
     ZeltoMusicMetaDataModel track(const QString& title, std::chrono::milliseconds length) const {
         const QString file =
@@ -216,20 +217,27 @@ private Q_SLOTS:
         m_service = std::make_unique<MprisService>(
             QDBusConnection::sessionBus(),
             MprisPlayerAdaptor::Parts{m_stack->player, m_stack->queue, m_stack->audio},
-            MprisService::Desktop{
-                [this] { ++m_raised; }, [this] { ++m_quits; },
-                m_dir.filePath(QStringLiteral("covers")),
-                [](const QUrl&) {
-                    QImage image(16, 16, QImage::Format_RGB32);
-                    image.fill(Qt::blue);
-                    return std::optional<QImage>(image);
-                },
-                [](const QString&) { return QStringLiteral("qrc:/default.svg"); }});
+            MprisService::Desktop{[this] { ++m_raised; }, [this] { ++m_quits; },
+                                  m_dir.filePath(QStringLiteral("covers")),
+                                  [](const QUrl&) {
+                                      QImage image(16, 16, QImage::Format_RGB32);
+                                      image.fill(Qt::blue);
+                                      return std::optional<QImage>(image);
+                                  },
+                                  [](const QString&) { return QStringLiteral("qrc:/default.svg"); },
+                                  [this](const QString& address) {
+                                      if (!address.startsWith(
+                                              QLatin1String("https://www.youtube.com/")))
+                                          return false;
+                                      m_openedAddresses << address;
+                                      return true;
+                                  }});
         const Outcome<void> published = m_service->publish();
         QVERIFY2(published, qPrintable(published ? QString() : published.error().message));
         m_watcher = std::make_unique<BusWatcher>(
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("watcher")));
         m_raised = m_quits = 0;
+        m_openedAddresses.clear();
     }
 
     void cleanup() {
@@ -245,8 +253,8 @@ private Q_SLOTS:
         QCOMPARE(all.exitCode, 0);
         for (const char* expected :
              {"'Identity': <'zelto music'>", "'DesktopEntry': <'zeltomusic'>", "'CanRaise': <true>",
-              "'CanQuit': <true>", "'HasTrackList': <false>", "'SupportedUriSchemes': <['file']>",
-              "'audio/mpeg'", "'audio/webm'"})
+              "'CanQuit': <true>", "'HasTrackList': <false>",
+              "'SupportedUriSchemes': <['file', 'https']>", "'audio/mpeg'", "'audio/webm'"})
             QVERIFY2(all.out.contains(QString::fromLatin1(expected)), qPrintable(all.out));
         QCOMPARE(call(rootInterface + QStringLiteral(".Raise")).exitCode, 0);
         QCOMPARE(m_raised, 1);
@@ -469,7 +477,8 @@ private Q_SLOTS:
         QCOMPARE(playerProperty("Rate"), QStringLiteral("(<1.0>,)"));
     }
 
-    void openUriPlaysLocalFilesOnly() {
+    // Local files play; a web address goes to the app's opener, which takes YouTube videos.
+    void openUriPlaysLocalFilesAndVideos() {
         QCOMPARE(playerMethod("OpenUri", {QUrl::fromLocalFile(m_openable).toString()}).exitCode, 0);
         QVERIFY(QTest::qWaitFor([&] { return shown().playableUrl() == m_openable; }, 5000));
         QCOMPARE(shown().title(), QStringLiteral("opened"));
@@ -477,7 +486,11 @@ private Q_SLOTS:
 
         const ClientRun web = playerMethod("OpenUri", {QStringLiteral("http://127.0.0.1:9/a.mp3")});
         QVERIFY(web.exitCode != 0);
-        QVERIFY2(web.err.contains(QStringLiteral("Only local files")), qPrintable(web.err));
+        QVERIFY2(web.err.contains(QStringLiteral("neither a music file on this computer")),
+                 qPrintable(web.err));
+        const QString video = QStringLiteral("https://www.youtube.com/watch?v=zeltoTone02");
+        QCOMPARE(playerMethod("OpenUri", {video}).exitCode, 0);
+        QCOMPARE(m_openedAddresses, QStringList{video});
         const ClientRun notAudio = playerMethod(
             "OpenUri",
             {QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("missing.mp3"))).toString()});

@@ -26,6 +26,8 @@ public:
     virtual ~YTPlayer() = default;
 
     virtual QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) = 0;
+    // The track record of the video at a watch address, as a search would list it.
+    virtual QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> getVideo(QString watchUrl) = 0;
     // The direct address of the audio-only stream with the highest bitrate.
     virtual QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) = 0;
     // The best audio-only stream as the audio engine opens it: its address with the request

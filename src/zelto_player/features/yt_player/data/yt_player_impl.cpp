@@ -76,6 +76,15 @@ QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> YTPlayerImpl::sear
     co_return _createVideoList(*results);
 }
 
+QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> YTPlayerImpl::getVideo(QString watchUrl) {
+    const Outcome<YouTubeSearchResult> video = co_await m_client.videoDetails(std::move(watchUrl));
+    if (!video) {
+        qCWarning(lcYouTube).noquote() << "no video:" << video.error().message;
+        co_return std::unexpected(Failures(YtSearchFailure{video.error().message}));
+    }
+    co_return _createVideoList({*video}).first();
+}
+
 QCoro::Task<Outcome<YouTubeAudioStream>> YTPlayerImpl::bestAudioStream(QString watchUrl) {
     const Outcome<QList<YouTubeAudioStream>> streams =
         co_await _client().streamManifest(std::move(watchUrl));

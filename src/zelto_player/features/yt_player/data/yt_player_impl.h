@@ -16,6 +16,7 @@ public:
     QCoro::Task<Result<QList<ZeltoMusicMetaDataModel>, Failures>> search(QString query) override;
     QCoro::Task<Result<QString, Failures>> getStreamableLink(QString watchUrl) override;
     QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) override;
+    QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> getVideo(QString watchUrl) override;
     QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) override;
     QCoro::Task<Result<YTAudioDownload, Failures>> downloadMp3(QString watchUrl) override;
 

@@ -19,6 +19,8 @@ public:
     // Lyric text: "[MM:SS.CC]words" lines joined by "\n".
     // The stream as the audio engine opens it: address and request headers.
     virtual QCoro::Task<Result<MediaRequest, Failures>> getStreamRequest(QString watchUrl) = 0;
+    // The track record of the video at a watch address.
+    virtual QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>> getVideo(QString watchUrl) = 0;
     virtual QCoro::Task<Result<QString, Failures>> getLyrics(QString watchUrl) = 0;
     // Saves the track's audio into the downloads folder as an MP3, or as the stream's own file
     // when the settings keep the original audio. Progress and calling off go through `control`.

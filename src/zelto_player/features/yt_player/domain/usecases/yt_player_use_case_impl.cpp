@@ -44,6 +44,11 @@ YTPlayerUseCaseImpl::getStreamRequest(QString watchUrl) {
     co_return co_await m_player.getStreamRequest(std::move(watchUrl));
 }
 
+QCoro::Task<Result<ZeltoMusicMetaDataModel, Failures>>
+YTPlayerUseCaseImpl::getVideo(QString watchUrl) {
+    co_return co_await m_player.getVideo(std::move(watchUrl));
+}
+
 QCoro::Task<Result<QString, Failures>> YTPlayerUseCaseImpl::getLyrics(QString watchUrl) {
     co_return co_await m_player.getLyrics(std::move(watchUrl));
 }
