@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
     // A second launch hands its files or YouTube addresses to the app already running, which
     // comes to the front.
     const QStringList arguments = QApplication::arguments().mid(1);
-    const QStringList files = openableFiles(arguments, QDir::current()) +
-                              LaunchOpener::youTubeAddresses(arguments);
+    const QStringList files =
+        openableFiles(arguments, QDir::current()) + LaunchOpener::youTubeAddresses(arguments);
     InstanceChannel instance;
     if (instance.claim(files) == InstanceChannel::Role::HandedOver)
         return 0;
