@@ -42,6 +42,20 @@ private Q_SLOTS:
     }
     void cleanup() { m_env.stop(); }
 
+    // Many new files go in together, in their order; one already waiting keeps its place.
+    void manyFilesAreQueuedAtOnce() {
+        auto database = LibraryDatabase::open(databasePath());
+        QVERIFY(database.has_value());
+        PendingUploads queue(**database);
+        const PendingUpload first = waiting(QStringLiteral("one.mp3"), QByteArray(10, 'a'));
+        const PendingUpload second = waiting(QStringLiteral("two.mp3"), QByteArray(20, 'b'));
+        const PendingUpload third = waiting(QStringLiteral("three.mp3"), QByteArray(30, 'c'));
+        QVERIFY(queue.add(second).has_value());
+        QVERIFY(queue.addAll({first, second, third}).has_value());
+        QCOMPARE(queue.all().value(), (QList<PendingUpload>{second, first, third}));
+        QCOMPARE(queue.count().value(), 3);
+    }
+
     // The queue outlives the program; a failed pass keeps every file waiting, with its failure,
     // and a later pass sends them, dropping a file that is gone from the disk.
     void waitingFilesAreSentOnceDriveAnswers() {

@@ -47,6 +47,15 @@ Outcome<void> PendingUploads::add(const PendingUpload& upload) {
     return execute(query);
 }
 
+Outcome<void> PendingUploads::addAll(const QList<PendingUpload>& uploads) {
+    return inTransaction(m_database.connection(), [this, &uploads]() -> Outcome<void> {
+        for (const PendingUpload& upload : uploads)
+            if (const Outcome<void> added = add(upload); !added)
+                return added;
+        return {};
+    });
+}
+
 Outcome<QList<PendingUpload>> PendingUploads::all() const {
     QSqlQuery query(m_database.connection());
     query.prepare(

@@ -34,6 +34,8 @@ public:
     // A file already waiting keeps its place and takes the new details, with its failures
     // forgotten.
     [[nodiscard]] Outcome<void> add(const PendingUpload& upload);
+    // All of them or none, in one transaction: a first scan may bring thousands.
+    [[nodiscard]] Outcome<void> addAll(const QList<PendingUpload>& uploads);
     [[nodiscard]] Outcome<QList<PendingUpload>> all() const;
     [[nodiscard]] Outcome<int> count() const;
     [[nodiscard]] Outcome<void> remove(const QString& path);

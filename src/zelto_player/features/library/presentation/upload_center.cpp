@@ -73,13 +73,13 @@ void UploadCenter::resume() {
 }
 
 void UploadCenter::enqueue(const QList<PendingUpload>& uploads, bool userAsked) {
-    for (const PendingUpload& upload : uploads) {
-        if (const Outcome<void> added = m_queue.add(upload); !added) {
-            m_notices.failure(upload.title +
-                              QStringLiteral(" could not be queued for upload to google drive"));
-            qCWarning(lcDrive).noquote() << added.error().message;
-            return;
-        }
+    if (const Outcome<void> added = m_queue.addAll(uploads); !added) {
+        m_notices.failure(uploads.size() == 1
+                              ? uploads.first().title +
+                                    QStringLiteral(" could not be queued for google drive")
+                              : QStringLiteral("new tracks could not be queued for google drive"));
+        qCWarning(lcDrive).noquote() << added.error().message;
+        return;
     }
     countWaiting();
     run(userAsked);
