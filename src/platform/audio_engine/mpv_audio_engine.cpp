@@ -216,6 +216,8 @@ void MpvAudioEngine::seek(std::chrono::milliseconds position) {
         qCWarning(lcPlayback) << "seek refused:" << m_api->errorString(rc);
     // The next position reports the new place at once.
     m_sinceLastPosition.invalidate();
+    if (m_state == AudioEngineState::paused)
+        m_pausedSeekTarget = position;
 }
 
 void MpvAudioEngine::drainEvents() {
@@ -284,15 +286,23 @@ void MpvAudioEngine::onEndFile(const mpv_event& event) {
     }
 }
 
-// Paused, the position moves only by a seek, which goes out at once; playing, at most once an
+// Paused, the position moves only by a seek, whose new place goes out once it is reached (a
+// last report of the place where playing stopped is not news); playing, at most once an
 // interval.
 void MpvAudioEngine::onTimePos(double seconds) {
     const bool paused = m_state == AudioEngineState::paused;
     if ((m_state != AudioEngineState::playing && !paused) || !std::isfinite(seconds))
         return;
-    if (!paused && m_sinceLastPosition.isValid() &&
-        m_sinceLastPosition.elapsed() < m_options.positionInterval.count())
+    if (paused) {
+        constexpr double nearEnoughMs = 1000;
+        if (!m_pausedSeekTarget ||
+            std::abs(seconds * 1000.0 - double(m_pausedSeekTarget->count())) > nearEnoughMs)
+            return;
+        m_pausedSeekTarget.reset();
+    } else if (m_sinceLastPosition.isValid() &&
+               m_sinceLastPosition.elapsed() < m_options.positionInterval.count()) {
         return;
+    }
     m_sinceLastPosition.start();
     Q_EMIT positionChanged(std::llround(seconds * 1000.0));
 }
@@ -309,5 +319,7 @@ void MpvAudioEngine::setState(AudioEngineState state) {
     if (m_state == state)
         return;
     m_state = state;
+    if (state != AudioEngineState::paused)
+        m_pausedSeekTarget.reset();
     Q_EMIT stateChanged(state);
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 struct mpv_handle;
 struct mpv_event;
@@ -68,6 +69,8 @@ private:
     bool m_loadSettled = true;
     std::optional<std::chrono::microseconds> m_duration;
     QElapsedTimer m_sinceLastPosition;
+    // A seek asked for while paused, whose place is still to be reported.
+    std::optional<std::chrono::milliseconds> m_pausedSeekTarget;
     // What the player was last told, so play() only writes what changed.
     QList<QByteArray> m_headerLines;
     bool m_pauseSet = false;
