@@ -69,6 +69,5 @@ void LaunchOpener::openVideos(const QStringList& addresses) {
         if (found.tracks.isEmpty())
             return;
         m_player.playFromList(found.tracks, 0);
-        Q_EMIT videosOpened(int(found.tracks.size()));
     });
 }

@@ -23,10 +23,6 @@ public:
     // The YouTube video addresses among a launch's arguments, as watch addresses.
     static QStringList youTubeAddresses(const QStringList& arguments);
 
-Q_SIGNALS:
-    // The YouTube videos that went into the queue.
-    void videosOpened(int count);
-
 private:
     void openVideos(const QStringList& addresses);
 

@@ -27,10 +27,9 @@ void FileOpener::open(const QStringList& pathsOrAddresses) {
         return;
     // Tags are read away from the interface: a drop may hold a whole album.
     auto* reading = new QFutureWatcher<ZeltoTrackList>(this);
-    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, paths] {
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading] {
         reading->deleteLater();
         m_player.playFromList(reading->result(), 0);
-        Q_EMIT opened(paths);
     });
     reading->setFuture(QtConcurrent::run(&tracksOf, paths, m_defaultAlbumArtUrl));
 }

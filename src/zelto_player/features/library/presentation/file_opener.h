@@ -16,10 +16,6 @@ public:
     // Paths or file addresses; what is not a music file is left out.
     Q_INVOKABLE void open(const QStringList& pathsOrAddresses);
 
-Q_SIGNALS:
-    // The files that went into the queue.
-    void opened(const QStringList& paths);
-
 private:
     ZeltoPlayerCubit& m_player;
     QString m_defaultAlbumArtUrl;
