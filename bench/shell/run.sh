@@ -12,6 +12,8 @@ bench="$build/bench/shell"
 
 if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
     if [[ -z "${SKIP_BUILD:-}" ]]; then
+        # What a fresh clone lacks: the tools below and the Firebase emulator of the signed-in rows.
+        scripts/install
         cmake --preset release >/dev/null
         targets=(zeltomusic zelto_bench_floor zelto_bench_floor_playing)
         # The signed-in pair exists when the test tree (its loopback peers) is configured.
@@ -122,6 +124,9 @@ if [[ -x "$bench/zelto_bench_signed_in" && -x "$bench/zelto_bench_peers" ]]; the
 {"emulators":{"auth":{"host":"127.0.0.1","port":9199},"hub":{"host":"127.0.0.1","port":4499},
  "logging":{"host":"127.0.0.1","port":4599},"ui":{"enabled":false}}}
 JSON
+    # The Node.js that scripts/install put beside the emulator where the system's is too old.
+    node_runtime="$root/tests/firebase/node-runtime/node_modules/.bin"
+    [[ ! -x "$node_runtime/node" ]] || PATH="$node_runtime:$PATH"
     (cd "$work/firebase" && exec setsid "$root/tests/firebase/node_modules/.bin/firebase" \
         emulators:start --only auth --project demo-zelto >"$work/emulator.log" 2>&1) &
     emulator=$!
@@ -140,7 +145,7 @@ JSON
         done
         seconds=60
         ((soak_seconds > seconds)) && seconds=$soak_seconds
-        echo "signed in: sign up, idle, then ${seconds} s of playback, 20 s on the home page, 20 s hidden" >&2
+        echo "signed in: sign up, idle, the home page 20 s each in front, behind and covered, then ${seconds} s of playback" >&2
         if (source "$work/peers.env" && ZELTO_CONFIG="$work/signed-in.ini" \
             FIREBASE_AUTH_EMULATOR_HOST=127.0.0.1:9199 \
             "$bench/zelto_bench_signed_in" "$seconds" >"$work/signed-in.txt" 2>>"$work/programs.log"); then
@@ -184,28 +189,41 @@ if [[ -n "$signed_in" ]]; then
     idle=$(figure signed_in_idle_rss_kb)
     played=$(figure playback_60s_rss_kb)
     cpu=$(figure playback_60s_cpu_s)
-    row "RSS signed in, idle" "$(mb "$idle")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
-        "$(verdict "$idle <= $floor_rss + 40960") ($(over "$idle" "$floor_rss"))"
-    row "RSS after 60 s of playback" "$(mb "$played")" "floor $(mb "$floor_rss")" "<= floor + 40 MB" \
-        "$(verdict "$played <= $floor_rss + 40960") ($(over "$played" "$floor_rss"))"
-    [[ -z "${floor_playing_rss:-}" ]] ||
-        row "  beyond the floor with the audio engine" "$(over "$played" "$floor_playing_rss")" \
-            "-" "-" "the app's own share"
-    if [[ -n "$mpv_cpu" ]]; then
-        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.5x mpv" \
-            "$(verdict "$cpu <= 1.5 * $mpv_cpu")"
+    row "RSS signed in, idle, home page" "$(mb "$idle")" "floor $(mb "$floor_rss")" "<= floor + 35 MB" \
+        "$(verdict "$idle <= $floor_rss + 35840") ($(over "$idle" "$floor_rss"))"
+    # CPU per minute of the idle home page beside the ticking floor's (its 60 s are a minute).
+    if [[ -n "${floor_tick_cpu:-}" ]]; then
+        for state in inactive covered active; do
+            limit=1.5
+            [[ $state != active ]] || limit=4
+            home_cpu=$(figure "home_${state}_cpu_s_per_min")
+            row "CPU/min, idle home page, window $state" "${home_cpu} s" "tick floor ${floor_tick_cpu} s" \
+                "<= ${limit}x tick floor" \
+                "$(verdict "$home_cpu <= $limit * $floor_tick_cpu") ($(awk -v a="$home_cpu" -v f="$floor_tick_cpu" 'BEGIN { printf "%.2fx", a / f }'))"
+        done
+    fi
+    if [[ -n "${floor_playing_rss:-}" ]]; then
+        row "RSS after 60 s of playback" "$(mb "$played")" "engine $(mb "$floor_playing_rss")" \
+            "<= engine + 25 MB" \
+            "$(verdict "$played <= $floor_playing_rss + 25600") ($(over "$played" "$floor_playing_rss"))"
     else
-        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv not installed" "<= 1.5x mpv" "not compared"
+        row "RSS after 60 s of playback" "$(mb "$played")" "engine: failed" "<= engine + 25 MB" "not compared"
+    fi
+    if [[ -n "$mpv_cpu" ]]; then
+        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv ${mpv_cpu} s" "<= 1.3x mpv" \
+            "$(verdict "$cpu <= 1.3 * $mpv_cpu") ($(awk -v a="$cpu" -v m="$mpv_cpu" 'BEGIN { printf "%.2fx", a / m }'))"
+    else
+        row "CPU, 60 s playing, stream page" "${cpu} s" "mpv not installed" "<= 1.3x mpv" "not compared"
     fi
     row "  frames drawn in those 60 s" "$(figure playback_60s_frames)" "-" "-" "-"
-    row "  CPU per minute, home page shown" "$(figure playback_home_cpu_s_per_min) s" "-" "-" "-"
-    row "  CPU per minute, window hidden" "$(figure playback_hidden_cpu_s_per_min) s" "-" "-" "-"
+    row "  CPU per minute playing, home page" "$(figure playback_home_cpu_s_per_min) s" "-" "-" "-"
+    row "  CPU per minute playing, window hidden" "$(figure playback_hidden_cpu_s_per_min) s" "-" "-" "-"
     if ((soak_seconds > 60)); then
         soak=$(figure playback_end_rss_kb)
         row "RSS after ${soak_seconds} s of playback" "$(mb "$soak")" "60 s $(mb "$played")" \
-            "<= 60 s figure + 5%" "$(verdict "$soak <= 1.05 * $played")"
+            "<= 60 s figure + 3%" "$(verdict "$soak <= 1.03 * $played")"
     else
-        row "RSS after a 30-minute soak" "-" "-" "<= 60 s figure + 5%" "not run (SOAK_SECONDS=1800)"
+        row "RSS after a 30-minute soak" "-" "-" "<= 60 s figure + 3%" "not run (SOAK_SECONDS=1800)"
     fi
 else
     row "signed-in figures" "-" "-" "-" "missing (see above)"

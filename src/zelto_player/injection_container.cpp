@@ -19,6 +19,7 @@
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/desktop/launch_opener.h"
+#include "zelto_player/desktop/motion/motion_preference.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/data/drive_durations.h"
 #include "zelto_player/features/cloud/data/drive_lyrics_source.h"
@@ -227,6 +228,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_fileOpener = new FileOpener(*m_playerCubit, m_config.defaultAlbumArtUrl, this);
     m_launchOpener =
         new LaunchOpener(*m_fileOpener, *m_ytPlayerUseCase, *m_playerCubit, *m_snackbar, this);
+    m_motion = new MotionPreference(QDBusConnection::sessionBus(), this);
     if (m_uploadCenter)
         connectUploads();
 }

@@ -10,6 +10,7 @@ class AudioEngine;
 class CenterNotificationTrigger;
 class FileOpener;
 class LaunchOpener;
+class MotionPreference;
 class FirebaseAuthCubit;
 class FolderPicker;
 class GDrive;
@@ -108,6 +109,7 @@ public:
     UploadCenter* uploadCenter() const { return m_uploadCenter; }
     FileOpener* fileOpener() const { return m_fileOpener; }
     LaunchOpener* launchOpener() const { return m_launchOpener; }
+    MotionPreference* motion() const { return m_motion; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
     MessagingClient& messagingClient() const { return *m_messaging; }
 
@@ -157,6 +159,7 @@ private:
     UploadCenter* m_uploadCenter = nullptr;
     FileOpener* m_fileOpener = nullptr;
     LaunchOpener* m_launchOpener = nullptr;
+    MotionPreference* m_motion = nullptr;
     YtPlayerCubit* m_ytPlayerCubit = nullptr;
     PageCubit* m_pageCubit = nullptr;
     ZeltoSidePlayerCubit* m_sidePlayerCubit = nullptr;

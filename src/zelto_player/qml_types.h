@@ -8,6 +8,7 @@
 #include "zelto_player/core/notifications/center_notification_trigger.h"
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/desktop/launch_opener.h"
+#include "zelto_player/desktop/motion/motion_preference.h"
 #include "zelto_player/features/cloud/presentation/g_drive_listing.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"

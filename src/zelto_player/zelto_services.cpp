@@ -75,6 +75,10 @@ UploadCenter* ZeltoServices::uploads() const {
 LaunchOpener* ZeltoServices::opener() const {
     return m_container.launchOpener();
 }
+
+MotionPreference* ZeltoServices::motion() const {
+    return m_container.motion();
+}
 NetworkInfo* ZeltoServices::network() const {
     return m_container.networkInfo();
 }

@@ -33,6 +33,7 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(UploadCenter* uploads READ uploads CONSTANT)
     // Music files and YouTube addresses handed to the app (a drop on the window).
     Q_PROPERTY(LaunchOpener* opener READ opener CONSTANT)
+    Q_PROPERTY(MotionPreference* motion READ motion CONSTANT)
     Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
     Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
     Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
@@ -57,6 +58,7 @@ public:
     GDriveListing* drive() const;
     UploadCenter* uploads() const;
     LaunchOpener* opener() const;
+    MotionPreference* motion() const;
     NetworkInfo* network() const;
     CenterNotificationTrigger* centerNotifications() const;
     ZeltoSnackbar* snackbar() const;

@@ -198,9 +198,10 @@ private Q_SLOTS:
         m_ui->screenshot(QStringLiteral("app-signed-in"));
     }
 
-    // The home page's mood emojis bounce while shown, and nothing keeps their clock (and the
-    // window's redraws) running once the page is left.
-    void moodEmojisBounceOnlyWhileShown() {
+    // The home page's mood emojis bounce while someone can see them; their clock (and the
+    // window's redraws) stops while the window is in the background, the strip is scrolled
+    // away or the page is left.
+    void moodEmojisBounceOnlyWhileSeen() {
         QQuickItem* mood = shown(QStringLiteral("mood:happy"));
         QVERIFY(mood);
         const auto children = mood->childItems();
@@ -208,10 +209,35 @@ private Q_SLOTS:
             return QByteArray(child->metaObject()->className()).startsWith("AnimatedEmoji");
         });
         QVERIFY(emoji != children.end());
+        const auto bouncing = [&emoji] { return (*emoji)->property("bouncing").toBool(); };
+        m_ui->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
+        QTRY_VERIFY(bouncing());
         QSet<qreal> scales;
         for (int sample = 0; sample < 6; ++sample, QTest::qWait(120))
             scales << (*emoji)->scale();
         QVERIFY2(scales.size() > 2, "the emoji does not bounce");
+
+        {
+            // Another window takes the focus.
+            QWindow other;
+            other.resize(200, 200);
+            other.show();
+            other.requestActivate();
+            QTRY_VERIFY(!m_ui->window()->isActive());
+            QTRY_VERIFY(!bouncing());
+            QCOMPARE((*emoji)->scale(), 1.0);
+        }
+        m_ui->window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
+        QTRY_VERIFY(bouncing());
+
+        QQuickItem* home = shown(QStringLiteral("homePage"));
+        QVERIFY(home);
+        home->setProperty("contentY", home->property("contentHeight").toReal() - home->height());
+        QTRY_VERIFY(!bouncing());
+        home->setProperty("contentY", 0);
+        QTRY_VERIFY(bouncing());
 
         m_ui->click(shown(QStringLiteral("navItem_library")));
         QTRY_VERIFY(!(*emoji)->isVisible());

@@ -106,6 +106,29 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     std::printf("signed_in_idle_rss_kb=%lld\n", ProcessSample::now().rssKb);
     std::fflush(stdout); // each figure is on record as soon as it is taken
 
+    // The home page with nothing playing: in front of the user, then behind another window
+    // that has the focus, then fully covered by it.
+    if (!openPage(application.window(), QStringLiteral("home")))
+        finish(1, "the home page has no navigation entry");
+    application.window()->requestActivate();
+    if (!co_await waitUntil([&application] { return application.window()->isActive(); }, 5s))
+        finish(1, "the window could not take the focus");
+    std::printf("home_active_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+    {
+        QWindow other;
+        other.setGeometry(0, 0, 300, 200);
+        other.show();
+        other.requestActivate();
+        if (!co_await waitUntil([&application] { return !application.window()->isActive(); }, 5s))
+            finish(1, "another window could not take the focus");
+        std::printf("home_inactive_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+        other.setGeometry(application.window()->geometry().adjusted(-10, -10, 10, 10));
+        other.raise();
+        std::printf("home_covered_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+    }
+    application.window()->requestActivate();
+    std::fflush(stdout);
+
     YtPlayerCubit* search = container.ytPlayerCubit();
     search->searchVideo(QStringLiteral("zelto tone"));
     if (!co_await waitUntil([search] { return search->results()->rowCount() > 0; }, 20s))

@@ -24,11 +24,15 @@ Flickable {
         id: mood
         property alias text: moodName.text
         property alias emojiText: moodEmoji.text
+        // Inside the strip's visible part, with the strip scrolled into view.
+        readonly property bool inView: moodStrip.inView && x + width > moodStrip.contentX
+                                       && x < moodStrip.contentX + moodStrip.width
         signal tapped()
         objectName: "mood:" + text
         width: Math.max(80, moodName.implicitWidth) + leftPadding
         AnimatedEmoji {
             id: moodEmoji
+            inView: mood.inView
             width: parent.width - parent.leftPadding
             font.pixelSize: 56
         }
@@ -132,6 +136,9 @@ Flickable {
         ZeltoListView {
             id: moodStrip
             objectName: "moodStrip"
+            // Whether the page is scrolled so that the strip shows.
+            readonly property bool inView: column.y + y + height > root.contentY
+                                           && column.y + y < root.contentY + root.height
             width: parent.width
             height: 100
             orientation: ListView.Horizontal
