@@ -11,9 +11,9 @@ build="$root/build/release"
 bench="$build/bench/shell"
 
 if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
+    # What a fresh clone lacks: the tools below and the Firebase emulator of the signed-in rows.
+    scripts/install
     if [[ -z "${SKIP_BUILD:-}" ]]; then
-        # What a fresh clone lacks: the tools below and the Firebase emulator of the signed-in rows.
-        scripts/install
         cmake --preset release >/dev/null
         targets=(zeltomusic zelto_bench_floor zelto_bench_floor_playing)
         # The signed-in pair exists when the test tree (its loopback peers) is configured.
