@@ -3,9 +3,15 @@
 #include "support/qcoro_test.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -28,10 +34,14 @@ const QList<RequestHeader> rangeHeader{{"Content-Range", "bytes 0-9/10"}};
 
 // A peer on 127.0.0.1 that answers each request with the bytes it is given, exactly as given:
 // after the whole request, or as soon as its head is in (then reading no more), or never
-// reading at all. It may close the connection after answering.
+// reading at all. It may close the connection after answering. Given a QSslServer, it speaks
+// https.
 class ScriptedPeer {
 public:
     enum class Reading { Whole, HeadOnly, Nothing };
+
+    explicit ScriptedPeer(std::unique_ptr<QTcpServer> server = std::make_unique<QTcpServer>())
+        : m_server(std::move(server)) {}
 
     QByteArray answer;
     Reading reading = Reading::Whole;
@@ -39,23 +49,25 @@ public:
     QList<QByteArray> heads;
 
     bool listen() {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                ++m_connections;
-                // Qt stops taking bytes from the kernel once this much waits unread.
-                socket->setReadBufferSize(64 * 1024);
-                auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket,
-                                 [this, socket, buffer] { onReadyRead(socket, *buffer); });
-            }
-        });
-        return m_server.listen(QHostAddress::LocalHost);
+        // A QSslServer has a connection pending once its handshake is done.
+        QObject::connect(
+            m_server.get(), &QTcpServer::pendingConnectionAvailable, m_server.get(), [this] {
+                while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+                    ++m_connections;
+                    // Qt stops taking bytes from the kernel once this much waits unread.
+                    socket->setReadBufferSize(64 * 1024);
+                    auto buffer = std::make_shared<QByteArray>();
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                                     [this, socket, buffer] { onReadyRead(socket, *buffer); });
+                }
+            });
+        return m_server->listen(QHostAddress::LocalHost);
     }
 
-    QUrl url() const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/upload?upload_id=7").arg(port()));
+    QUrl url(const QString& scheme = QStringLiteral("http")) const {
+        return QUrl(scheme + QStringLiteral("://127.0.0.1:%1/upload?upload_id=7").arg(port()));
     }
-    quint16 port() const { return m_server.serverPort(); }
+    quint16 port() const { return m_server->serverPort(); }
     int connections() const { return m_connections; }
 
 private:
@@ -86,9 +98,33 @@ private:
         }
     }
 
-    QTcpServer m_server;
+    std::unique_ptr<QTcpServer> m_server;
     int m_connections = 0;
 };
+
+// A certificate for 127.0.0.1 and the names given, with its key, made by the openssl tool;
+// empty when the tool is missing.
+using Identity = std::pair<QSslCertificate, QSslKey>;
+
+Identity selfSigned(const QTemporaryDir& dir, const QString& names) {
+    QProcess openssl;
+    openssl.setWorkingDirectory(dir.path());
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
+                   QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("1"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=upload test"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=") + names});
+    if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0)
+        return Identity();
+    QFile cert(dir.filePath(QStringLiteral("cert.pem")));
+    QFile key(dir.filePath(QStringLiteral("key.pem")));
+    if (!cert.open(QIODevice::ReadOnly) || !key.open(QIODevice::ReadOnly))
+        return Identity();
+    return {QSslCertificate(&cert), QSslKey(&key, QSsl::Ec)};
+}
 
 Outcome<HttpReply> put(UploadConnection& connection, const QUrl& url, const QByteArray& body,
                        const QList<RequestHeader>& headers = rangeHeader) {
@@ -297,6 +333,51 @@ private Q_SLOTS:
         QCOMPARE(asked->status, 308);
         QCOMPARE(peer.connections(), 2);
         QVERIFY(peer.heads.last().startsWith("PUT /upload?upload_id=7 HTTP/1.1\r\n"));
+    }
+
+    // https goes only to a peer whose certificate is trusted and names the host.
+    void httpsIsVerified_data() {
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<bool>("trusted");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("trusted, for this address")
+            << QStringLiteral("IP:127.0.0.1,DNS:localhost") << true << true;
+        QTest::newRow("trusted, for another name")
+            << QStringLiteral("DNS:uploads.example.org") << true << false;
+        QTest::newRow("not trusted") << QStringLiteral("IP:127.0.0.1") << false << false;
+    }
+    void httpsIsVerified() {
+        QFETCH(QString, names);
+        QFETCH(bool, trusted);
+        QFETCH(bool, answered);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("This Qt has no TLS backend.");
+        QTemporaryDir dir;
+        const auto [certificate, key] = selfSigned(dir, names);
+        if (certificate.isNull() || key.isNull())
+            QSKIP("The openssl tool could not make a certificate.");
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+        serving.setLocalCertificate(certificate);
+        serving.setPrivateKey(key);
+        server->setSslConfiguration(serving);
+        ScriptedPeer peer(std::move(server));
+        peer.answer = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+        QVERIFY(peer.listen());
+
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = before;
+        if (trusted)
+            trusting.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        UploadConnection connection(5s);
+        const Outcome<HttpReply> reply =
+            put(connection, peer.url(QStringLiteral("https")), noise(kMiB));
+        QSslConfiguration::setDefaultConfiguration(before);
+        QCOMPARE(reply.has_value(), answered);
+        QCOMPARE(peer.heads.size(), answered ? 1 : 0);
+        if (answered)
+            QCOMPARE(reply->body, QByteArray("{}"));
     }
 
     // A header that would end its line early never reaches the peer.
