@@ -67,8 +67,8 @@ UploadConnection::send(QByteArray verb, QUrl url, QList<RequestHeader> headers, 
         open(origin);
 
     m_socket->write(requestHead(verb, url, headers, body.size()));
-    // Whole: the socket's buffer keeps it shared and writes it in blocks as large as the
-    // kernel takes.
+    // In one write: the socket's buffer then passes it to the kernel from this thread in
+    // blocks as large as the kernel takes.
     m_socket->write(body);
     m_stalled = false;
     noteActivity();

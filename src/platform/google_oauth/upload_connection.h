@@ -34,7 +34,8 @@ public:
 
     // Any answer with an HTTP status is a reply. A failed transport (no connection, a cut
     // before the whole answer came, a stall, an unreadable or oversized answer) is an error,
-    // as is a header that holds a line break. Host and Content-Length are added here.
+    // as is a header that holds a line break. Host and Content-Length are added here. One
+    // request at a time.
     QCoro::Task<Outcome<HttpReply>> send(QByteArray verb, QUrl url, QList<RequestHeader> headers,
                                          QByteArray body);
 
