@@ -160,8 +160,8 @@ void LoopbackHttpServer::writeChunkedResponse(QTcpSocket* socket, const HttpResp
     constexpr qsizetype piece = 256;
     QByteArray message = responseHead(response) + "Transfer-Encoding: chunked\r\n\r\n";
     for (qsizetype at = 0; at < response.body.size(); at += piece) {
-        const QByteArray part = response.body.mid(at, piece);
-        message += QByteArray::number(part.size(), 16) + "\r\n" + part + "\r\n";
+        const QByteArray slice = response.body.mid(at, piece);
+        message += QByteArray::number(slice.size(), 16) + "\r\n" + slice + "\r\n";
     }
     socket->write(message + "0\r\n\r\n");
 }
