@@ -311,7 +311,8 @@ private Q_SLOTS:
         QVERIFY(!failed);
         QVERIFY(failed.error().unreachable);
         QVERIFY(failed.error().message.contains(u"stalled"));
-        QVERIFY(clock.elapsed() >= 400);
+        // Qt's coarse timers may fire up to 5% early.
+        QVERIFY(clock.elapsed() >= 380);
     }
 
     // An answer that comes while most of the body is still unsent is read at once; the rest of
