@@ -40,6 +40,15 @@ QByteArray reasonPhrase(int status) {
     }
 }
 
+// The status line and the headers, without the framing of the body.
+QByteArray responseHead(const HttpResponse& response) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
+                      reasonPhrase(response.status) + "\r\n";
+    for (const auto& [name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    return head;
+}
+
 // Parses one complete request from the front of the buffer; returns false when incomplete.
 bool takeRequest(QByteArray& buffer, HttpRequest& request) {
     const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
@@ -142,13 +151,19 @@ QList<HttpRequest> LoopbackHttpServer::requestsTo(const QByteArray& path) const 
 }
 
 void LoopbackHttpServer::writeResponse(QTcpSocket* socket, const HttpResponse& response) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' +
-                      reasonPhrase(response.status) + "\r\n";
-    for (const auto& [name, value] : response.headers)
-        head += name + ": " + value + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-    socket->write(head);
+    socket->write(responseHead(response) +
+                  "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n");
     socket->write(response.body);
+}
+
+void LoopbackHttpServer::writeChunkedResponse(QTcpSocket* socket, const HttpResponse& response) {
+    constexpr qsizetype piece = 256;
+    QByteArray message = responseHead(response) + "Transfer-Encoding: chunked\r\n\r\n";
+    for (qsizetype at = 0; at < response.body.size(); at += piece) {
+        const QByteArray slice = response.body.mid(at, piece);
+        message += QByteArray::number(slice.size(), 16) + "\r\n" + slice + "\r\n";
+    }
+    socket->write(message + "0\r\n\r\n");
 }
 
 void LoopbackHttpServer::onNewConnection() {

@@ -64,6 +64,9 @@ public:
     QList<HttpRequest> requestsTo(const QByteArray& path) const;
 
     static void writeResponse(QTcpSocket* socket, const HttpResponse& response);
+    // The body in pieces with "Transfer-Encoding: chunked", as a server does that streams its
+    // answers.
+    static void writeChunkedResponse(QTcpSocket* socket, const HttpResponse& response);
 
 private:
     void onNewConnection();

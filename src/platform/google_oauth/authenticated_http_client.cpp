@@ -18,6 +18,10 @@ AuthenticatedHttpClient::AuthenticatedHttpClient(std::shared_ptr<QNetworkAccessM
     , m_credentials(std::move(credentials))
     , m_renewer(std::move(renewer)) {}
 
+std::chrono::milliseconds AuthenticatedHttpClient::transferTimeout() const {
+    return std::chrono::milliseconds(m_network->transferTimeout());
+}
+
 QCoro::Task<Outcome<RequestHeader>> AuthenticatedHttpClient::authorizationHeader() {
     const QDateTime due = QDateTime::currentDateTimeUtc().addSecs(renewalMarginSeconds);
     if (m_renewer && m_credentials.accessToken.hasExpiredAt(due)) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QNetworkRequest>
 
+#include <chrono>
 #include <coroutine>
 #include <cstddef>
 #include <memory>
@@ -48,6 +49,8 @@ public:
     const AccessCredentials& credentials() const { return m_credentials; }
     // A request was answered 401: the server no longer takes the token.
     bool tokenRefused() const { return m_tokenRefused; }
+    // How long a transfer may go without a byte moving before it fails; zero for no limit.
+    std::chrono::milliseconds transferTimeout() const;
 
     // The Authorization header, after renewing the token when it is due.
     QCoro::Task<Outcome<RequestHeader>> authorizationHeader();

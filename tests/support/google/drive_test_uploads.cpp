@@ -114,7 +114,12 @@ void DriveTestUploads::put(const HttpRequest& request, QTcpSocket* socket) {
         socket->abort();
         return;
     }
-    LoopbackHttpServer::writeResponse(socket, takeChunk(request));
+    // Google's upload servers stream their JSON answers in chunks.
+    const HttpResponse answer = takeChunk(request);
+    if (answer.body.isEmpty())
+        LoopbackHttpServer::writeResponse(socket, answer);
+    else
+        LoopbackHttpServer::writeChunkedResponse(socket, answer);
 }
 
 HttpResponse DriveTestUploads::takeChunk(const HttpRequest& request,

@@ -17,7 +17,8 @@ class QTcpSocket;
 // "Location"); PUTs with "Content-Range: bytes a-b/total" add chunks (multiples of 256 KiB but
 // the last) and are answered 308 with "Range: bytes=0-N" (no Range while nothing arrived);
 // "Content-Range: bytes */total" with no body asks the session's state. The session URI is its
-// own credential: chunks need no bearer token. The file appears
+// own credential: chunks need no bearer token. Answers to chunks that carry a body come with
+// "Transfer-Encoding: chunked", as Google's upload servers send them. The file appears
 // (with its md5Checksum and appProperties) only once the last byte arrived. Switches break a
 // chunk's connection midway, answer the next upload request with an error, or forget the
 // sessions as Drive does when they expire.

@@ -67,7 +67,8 @@ DriveUploader::DriveUploader(QUrl driveBase, std::shared_ptr<AuthenticatedHttpCl
     : m_driveBase(std::move(driveBase))
     , m_client(std::move(client))
     , m_options(options)
-    , m_progress(std::move(progress)) {}
+    , m_progress(std::move(progress))
+    , m_connection(m_client->transferTimeout()) {}
 
 QCoro::Task<Outcome<DriveFile>> DriveUploader::upload(DriveUploadRequest request,
                                                       QString folderId) {
@@ -199,9 +200,15 @@ QCoro::Task<Outcome<HttpReply>> DriveUploader::openSession(const DriveUploadRequ
 
 QCoro::Task<Outcome<HttpReply>> DriveUploader::put(QUrl session, QByteArray range,
                                                    QByteArray chunk) {
-    QNetworkRequest request = uploadRequest(session);
-    request.setRawHeader("Content-Range", range);
-    Outcome<HttpReply> reply = co_await m_client->send(QByteArrayLiteral("PUT"), request, chunk);
+    // The bearer token goes along as with every request of the client, though the session's
+    // address alone would do; a 308 is read as "resume incomplete", never followed.
+    const Outcome<RequestHeader> authorization = co_await m_client->authorizationHeader();
+    if (!authorization)
+        co_return std::unexpected(authorization.error());
+    // Named: GCC 12 cannot take a braced list as an argument within a coroutine.
+    QList<RequestHeader> headers{*authorization, {QByteArrayLiteral("Content-Range"), range}};
+    Outcome<HttpReply> reply = co_await m_connection.send(
+        QByteArrayLiteral("PUT"), std::move(session), std::move(headers), std::move(chunk));
     co_return reply;
 }
 

@@ -3,6 +3,7 @@
 #include "drive_upload_request.h"
 
 #include "common/platform_error.h"
+#include "platform/google_oauth/upload_connection.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 
 #include <QCoroTask>
@@ -57,4 +58,6 @@ private:
     std::shared_ptr<AuthenticatedHttpClient> m_client;
     DriveUploadOptions m_options;
     Progress m_progress;
+    // The session's chunks, one after another on one connection.
+    UploadConnection m_connection;
 };
