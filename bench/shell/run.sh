@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root="$PWD"
-build="$root/build/release"
+build="$root/${BUILD:-build/release}"
 bench="$build/bench/shell"
 
 if [[ -z "${ZELTO_BENCH_INSIDE:-}" ]]; then
@@ -199,7 +199,7 @@ if [[ -n "$signed_in" ]]; then
             home_cpu=$(figure "home_${state}_cpu_s_per_min")
             row "CPU/min, idle home page, window $state" "${home_cpu} s" "tick floor ${floor_tick_cpu} s" \
                 "<= ${limit}x tick floor" \
-                "$(verdict "$home_cpu <= $limit * $floor_tick_cpu") ($(awk -v a="$home_cpu" -v f="$floor_tick_cpu" 'BEGIN { printf "%.2fx", a / f }'))"
+                "$(verdict "$home_cpu <= $limit * $floor_tick_cpu") ($(awk -v a="$home_cpu" -v f="$floor_tick_cpu" 'BEGIN { printf "%.2fx", a / f }'), $(figure "home_${state}_frames") frames in 20 s)"
         done
     fi
     if [[ -n "${floor_playing_rss:-}" ]]; then

@@ -65,6 +65,17 @@ QCoro::Task<double> cpuPerMinute(std::chrono::seconds span) {
     co_return (ProcessSample::now().cpuSeconds - before.cpuSeconds) * 60.0 / double(span.count());
 }
 
+// Prints the CPU per minute and the frames drawn over 20 s of one state of the window.
+QCoro::Task<void> printState(QQuickWindow* window, const char* label) {
+    std::atomic<int> frames = 0; // counted on the render thread
+    const QMetaObject::Connection counting = QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&frames] { ++frames; }, Qt::DirectConnection);
+    const double cpu = co_await cpuPerMinute(std::chrono::seconds(20));
+    QObject::disconnect(counting);
+    std::printf("%s_cpu_s_per_min=%.3f\n%s_frames=%d\n", label, cpu, label, frames.load());
+    std::fflush(stdout);
+}
+
 [[noreturn]] void finish(int code, const char* failure = nullptr) {
     if (failure)
         std::fprintf(stderr, "zelto_bench_signed_in: %s\n", failure);
@@ -113,7 +124,7 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     application.window()->requestActivate();
     if (!co_await waitUntil([&application] { return application.window()->isActive(); }, 5s))
         finish(1, "the window could not take the focus");
-    std::printf("home_active_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+    co_await printState(application.window(), "home_active");
     {
         QWindow other;
         other.setGeometry(0, 0, 300, 200);
@@ -121,10 +132,10 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
         other.requestActivate();
         if (!co_await waitUntil([&application] { return !application.window()->isActive(); }, 5s))
             finish(1, "another window could not take the focus");
-        std::printf("home_inactive_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+        co_await printState(application.window(), "home_inactive");
         other.setGeometry(application.window()->geometry().adjusted(-10, -10, 10, 10));
         other.raise();
-        std::printf("home_covered_cpu_s_per_min=%.3f\n", co_await cpuPerMinute(20s));
+        co_await printState(application.window(), "home_covered");
     }
     application.window()->requestActivate();
     std::fflush(stdout);

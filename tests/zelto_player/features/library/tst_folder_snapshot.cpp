@@ -6,12 +6,12 @@ namespace {
 using Kind = FolderEvent::Kind;
 using Entries = QHash<QString, FolderEntry>;
 
-const QDateTime early = QDateTime::fromSecsSinceEpoch(1000);
-const QDateTime late = QDateTime::fromSecsSinceEpoch(2000);
-FolderEntry file(qint64 size, const QDateTime& modified = early) {
+const qint64 early = 1'000'000'000'000;
+const qint64 late = 2'000'000'000'000;
+FolderEntry file(qint64 size, qint64 modified = early) {
     return {false, size, modified};
 }
-const FolderEntry folder{true, 0, {}};
+const FolderEntry folder{true, 0, 0};
 QString p(const char* name) {
     return QStringLiteral("/music/") + QLatin1String(name);
 }
@@ -64,7 +64,7 @@ private Q_SLOTS:
     void aSubFolderChangesOnlyByComingOrGoing() {
         // What happens inside a sub-folder changes its time stamp, which is not a change here.
         FolderEntry touched = folder;
-        touched.modified = late;
+        touched.modifiedNs = late;
         QVERIFY(FolderSnapshot(Entries{{p("sub"), folder}})
                     .changesTo(FolderSnapshot(Entries{{p("sub"), touched}}))
                     .isEmpty());

@@ -1,26 +1,35 @@
 #include "folder_snapshot.h"
 
 #include <QDirIterator>
+#include <QFile>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 bool sameContent(const FolderEntry& a, const FolderEntry& b) {
     if (a.isDir != b.isDir)
         return false;
-    return a.isDir || (a.size == b.size && a.modified == b.modified);
+    return a.isDir || (a.size == b.size && a.modifiedNs == b.modifiedNs);
 }
 } // namespace
 
+// One stat per entry. A watched folder may be a busy one (the downloads folder defaults to the
+// temporary folder), and a file time in local time would read the zone file for every entry.
 FolderSnapshot FolderSnapshot::scan(const QString& folder) {
     QHash<QString, FolderEntry> entries;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        entries.insert(info.filePath(), info.isDir()
-                                            ? FolderEntry{true, 0, {}}
-                                            : FolderEntry{false, info.size(), info.lastModified()});
+        const QString path = it.next();
+        struct stat status {};
+        if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+            continue; // gone between the listing and now
+        entries.insert(path, S_ISDIR(status.st_mode)
+                                 ? FolderEntry{true, 0, 0}
+                                 : FolderEntry{false, qint64(status.st_size),
+                                               qint64(status.st_mtim.tv_sec) * 1'000'000'000 +
+                                                   status.st_mtim.tv_nsec});
     }
     return FolderSnapshot(std::move(entries));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -9,7 +8,8 @@
 struct FolderEntry {
     bool isDir = false;
     qint64 size = 0;
-    QDateTime modified;
+    // Nanoseconds since the epoch, as the file system keeps it: no time zone is consulted.
+    qint64 modifiedNs = 0;
     bool operator==(const FolderEntry&) const = default;
 };
 

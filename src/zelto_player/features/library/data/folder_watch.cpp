@@ -23,8 +23,16 @@ QString describe(const FolderEvent& event) {
 FolderWatch::FolderWatch(QString folder, QObject* parent)
     : QObject(parent)
     , m_folder(std::move(folder)) {
-    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::rescan);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderWatch::rescan);
+    m_burst.setSingleShot(true);
+    m_burst.setInterval(250);
+    connect(&m_burst, &QTimer::timeout, this, &FolderWatch::rescan);
+    // Not restarted by later changes: a folder that never rests is still followed.
+    const auto soon = [this] {
+        if (!m_burst.isActive())
+            m_burst.start();
+    };
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, soon);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, soon);
 }
 
 bool FolderWatch::start() {

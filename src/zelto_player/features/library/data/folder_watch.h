@@ -4,11 +4,13 @@
 
 #include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 // Logs every change of the entries directly inside one folder: created, modified, removed
 // or moved. The folder and each file in it are watched; a change anywhere makes a new
 // snapshot, and its difference to the previous one gives the events, so a change seen
-// twice is logged once. Sub-folders' contents are not watched.
+// twice is logged once. Sub-folders' contents are not watched. Changes that come in a burst
+// (a file being written, a busy folder) make one snapshot at most every quarter of a second.
 class FolderWatch : public QObject {
     Q_OBJECT
 
@@ -29,5 +31,6 @@ private:
 
     QString m_folder;
     QFileSystemWatcher m_watcher;
+    QTimer m_burst;
     FolderSnapshot m_snapshot;
 };
