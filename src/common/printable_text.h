@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Text from outside (a server's message, a title) made safe to log: every control character,
+// a line break above all, becomes U+FFFD, so that it cannot forge a log line of its own.
+QString printableText(QStringView text);
+
+// Text shown or stored as one line: line breaks and other control characters (a NUL too)
+// become single spaces, and runs of white space shrink to one.
+QString singleLineText(QStringView text);
