@@ -22,3 +22,14 @@ QString singleLineText(QStringView text) {
             c = u' ';
     return line.simplified();
 }
+
+QStringList printableLines(const QByteArray& output) {
+    QStringList lines;
+    const QString text = QString::fromUtf8(output);
+    for (const QStringView line : QStringView(text).tokenize(u'\n', Qt::SkipEmptyParts)) {
+        const QString shown = printableText(line.trimmed());
+        if (!shown.isEmpty())
+            lines << shown;
+    }
+    return lines;
+}

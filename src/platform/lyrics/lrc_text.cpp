@@ -30,7 +30,7 @@ QStringList linesOf(QStringView text) {
 const QRegularExpression& idTag() {
     static const QRegularExpression pattern(
         QStringLiteral(
-            "^\\[(ar|al|ti|au|lr|length|by|offset|re|tool|ve|version|la|#)\\s*:(.*)\\]$"),
+            "^\\[(ar|al|ti|au|lr|length|by|offset|re|tool|ve|version|la|#)\\s*:(.*)\\]\\z"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }

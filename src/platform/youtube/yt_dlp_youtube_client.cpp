@@ -7,6 +7,7 @@
 #include "yt_dlp_refusal.h"
 
 #include "common/logging.h"
+#include "common/printable_text.h"
 #include "common/program_lookup.h"
 
 #include <QCoroProcess>
@@ -18,12 +19,11 @@
 namespace {
 // yt-dlp's own error line ("ERROR: ..."), else the last line it wrote.
 QString errorLine(const QByteArray& stderrText) {
-    const QStringList lines =
-        QString::fromUtf8(stderrText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = printableLines(stderrText);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         if (it->startsWith(QLatin1String("ERROR:")))
-            return it->trimmed();
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
+            return *it;
+    return lines.isEmpty() ? QString() : lines.last();
 }
 
 // Every call: a user's own yt-dlp configuration never changes what the app asks for.
