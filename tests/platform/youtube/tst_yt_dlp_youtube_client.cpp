@@ -363,6 +363,11 @@ private Q_SLOTS:
                                   << QJsonObject{{QStringLiteral("print"),
                                                   QStringLiteral("[download] 5%")}}
                                   << notJson;
+        // Its output is held until it ends: one that prints without end is stopped.
+        QTest::newRow("endless output")
+            << YtDlpStandIn::program()
+            << QJsonObject{{QStringLiteral("print"), QString(33 * 1024 * 1024, u' ')}}
+            << QStringLiteral("yt-dlp printed more than 32 MiB of JSON.");
     }
     void ytDlpFailuresAreClearErrors() {
         QFETCH(QString, program);
