@@ -33,7 +33,8 @@ class TestAppConfig : public QObject {
 private Q_SLOTS:
     // The form the README shows, with quotes and comments as QSettings wrote and read them.
     void theFileUsersWriteIsRead() {
-        const auto [config, warnings] = configFrom(R"([firebase]
+        const auto [config, warnings] = configFrom("\xef\xbb\xbf"
+                                                   R"([firebase]
 apiKey=AIza-key
 projectId = "demo-zelto"
 ; identityToolkitBase=https://identitytoolkit.googleapis.com

@@ -43,7 +43,10 @@ IniFile IniFile::read(const QString& path) {
 IniFile IniFile::parse(const QByteArray& text) {
     IniFile ini;
     QString section;
-    const QString decoded = QString::fromUtf8(text);
+    QString decoded = QString::fromUtf8(text);
+    // Editors on some systems start the file with a byte order mark.
+    if (decoded.startsWith(QChar::ByteOrderMark))
+        decoded.remove(0, 1);
     for (QStringView line : QStringView(decoded).tokenize(u'\n')) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
