@@ -1,8 +1,15 @@
 #include "common/bearer_token.h"
+#include "common/bounded_reply.h"
 #include "common/checked_number.h"
 #include "common/printable_text.h"
+#include "support/loopback_http_server.h"
+#include "support/qcoro_test.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -60,6 +67,56 @@ private Q_SLOTS:
         QCOMPARE(header.has_value(), taken);
         if (taken)
             QCOMPARE(*header, "Bearer " + token.toLatin1());
+    }
+
+    // A fast server is cut off once its answer passes the cap, whether it announced the size or
+    // streams without end (no time-out fires while bytes keep coming).
+    void answersAreReadUpToACap_data() {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("announced, within") << QByteArray("/small") << true;
+        QTest::newRow("unannounced, within") << QByteArray("/small-unannounced") << true;
+        QTest::newRow("announced beyond the cap") << QByteArray("/announced-huge") << false;
+        QTest::newRow("endless chunks") << QByteArray("/endless") << false;
+    }
+
+    void answersAreReadUpToACap() {
+        QFETCH(QByteArray, path);
+        QFETCH(bool, read);
+        constexpr qint64 cap = 1024 * 1024;
+        const QByteArray small(cap, 'x');
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.route("GET", "/small",
+                     [&](const HttpRequest&) { return HttpResponse::text(small); });
+        server.routeRaw("GET", "/small-unannounced", [&](const HttpRequest&, QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + small);
+            socket->disconnectFromHost();
+        });
+        // Claims more than the cap, then sends nothing: refused on the header alone.
+        server.routeRaw("GET", "/announced-huge", [](const HttpRequest&, QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 536870912\r\n\r\n");
+        });
+        server.routeRaw("GET", "/endless", [](const HttpRequest&, QTcpSocket* socket) {
+            socket->write("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
+            auto* pump = new QTimer(socket);
+            QObject::connect(pump, &QTimer::timeout, socket, [socket] {
+                if (socket->bytesToWrite() < 1024 * 1024)
+                    socket->write("10000\r\n" + QByteArray(0x10000, 'y') + "\r\n");
+            });
+            pump->start(0);
+        });
+
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(
+            network.get(QNetworkRequest(server.url(QString::fromLatin1(path)))));
+        const Outcome<QByteArray> body = awaitTask(readBoundedBody(*reply, cap), 10000);
+        QCOMPARE(body.has_value(), read);
+        if (read)
+            QCOMPARE(*body, small);
+        else
+            QCOMPARE(body.error().message,
+                     QStringLiteral("The server's answer is larger than 1 MiB."));
     }
 
     void textFromOutside() {
