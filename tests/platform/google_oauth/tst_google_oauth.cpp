@@ -99,6 +99,8 @@ private Q_SLOTS:
             << ConsentAnswer::wrongState << QStringLiteral("did not belong to this sign-in");
         QTest::newRow("user refused")
             << ConsentAnswer::accessDenied << QStringLiteral("not granted (access_denied)");
+        QTest::newRow("error with a line break")
+            << ConsentAnswer::forgedError << QStringLiteral("not granted (error).");
         QTest::newRow("no code") << ConsentAnswer::noCode << QStringLiteral("no authorization");
     }
 
