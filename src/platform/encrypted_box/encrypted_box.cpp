@@ -13,6 +13,9 @@ const QByteArray fileMagic = QByteArrayLiteral("ZBOX\x01");
 constexpr quint8 putFrame = 1;
 constexpr quint8 deleteFrame = 2;
 constexpr int lengthBytes = 4;
+// A box holds a few small values and is compacted; of a larger file only this much is read,
+// and the rest counts as damaged.
+constexpr qint64 maxReadBytes = 16 * 1024 * 1024;
 
 constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -51,7 +54,7 @@ void EncryptedBox::load() {
         m_needsRewrite = true;
         return;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray data = file.read(maxReadBytes);
     const QByteArray associated = m_name.toUtf8();
     qsizetype offset = fileMagic.size();
     bool complete = data.startsWith(fileMagic);
@@ -84,7 +87,7 @@ void EncryptedBox::load() {
         ++m_frames;
         complete = true;
     }
-    if (!complete) {
+    if (!complete || file.size() > maxReadBytes) {
         qCWarning(lcStorage).noquote()
             << QStringLiteral("The box \"%1\" could not be read completely (a different key or a "
                               "damaged file); it keeps %2 readable entries and is rewritten on "

@@ -2,14 +2,15 @@
 
 #include "program_run.h"
 
+#include "common/printable_text.h"
+
 #include <QRegularExpression>
 
 namespace {
 // The last line yt-dlp wrote to standard error, in brackets, or nothing.
 QString lastErrorLine(const QByteArray& standardError) {
-    const QStringList lines =
-        QString::fromUtf8(standardError).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : QStringLiteral(" (") + lines.last().trimmed() + u')';
+    const QStringList lines = printableLines(standardError);
+    return lines.isEmpty() ? QString() : QStringLiteral(" (") + lines.last() + u')';
 }
 
 QStringList versionArguments() {
@@ -29,8 +30,8 @@ QCoro::Task<Outcome<QString>> ExtractorVersion::query(QString program,
             lastErrorLine(run->standardError) + u'.');
     // optparse's "version" action prints __version__ alone: "2025.10.22", nightlies with a
     // fourth part.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4}\\.\\d{2}\\.\\d{2}(?:\\.\\d+)?)$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("(\\d{4}\\.\\d{2}\\.\\d{2}(?:\\.\\d+)?)")));
     const QString printed = QString::fromUtf8(run->standardOutput).trimmed();
     const QRegularExpressionMatch match = pattern.match(printed);
     if (!match.hasMatch())

@@ -5,6 +5,8 @@
 #include <QMetaEnum>
 
 QString authErrorText(const RestReply& reply) {
+    if (reply.tooLarge)
+        return QStringLiteral("The sign-in service sent an answer too large to read.");
     if (!reply.reachedServer())
         return QStringLiteral("The sign-in service cannot be reached (%1).")
             .arg(QLatin1String(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(

@@ -1,7 +1,9 @@
 #include "firebase_auth_client.h"
 
 #include "auth_error_text.h"
+#include "common/bearer_token.h"
 #include "common/logging.h"
+#include "common/token_lifetime.h"
 #include "rest_reply.h"
 
 #include <QJsonArray>
@@ -17,11 +19,14 @@ std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String us
                         body.value(refreshKey).toString(),
                         {}};
     bool isNumber = false;
-    const qint64 lifetime = body.value(lifetimeKey).toString().toLongLong(&isNumber);
-    if (token.userId.isEmpty() || token.idToken.isEmpty() || token.refreshToken.isEmpty() ||
-        !isNumber || lifetime <= 0)
+    const double lifetime = body.value(lifetimeKey).toString().toDouble(&isNumber);
+    const std::optional<QDateTime> expiry =
+        tokenExpiry(isNumber ? lifetime : 0, QDateTime::currentDateTime());
+    // The identity token goes into a request header: it must be a b64token.
+    if (token.userId.isEmpty() || !isBearerToken(token.idToken) || token.refreshToken.isEmpty() ||
+        !expiry)
         return std::nullopt;
-    token.expiry = QDateTime::currentDateTime().addSecs(lifetime);
+    token.expiry = *expiry;
     return token;
 }
 

@@ -3,12 +3,17 @@
 #include "firestore_value.h"
 #include "rest_reply.h"
 
+#include "common/bearer_token.h"
+#include "common/printable_text.h"
+
 #include <QJsonDocument>
 #include <QMetaEnum>
 #include <QUrlQuery>
 
 namespace {
 PlatformError storeError(const RestReply& reply) {
+    if (reply.tooLarge)
+        return {QStringLiteral("The document store sent an answer too large to read.")};
     if (!reply.reachedServer())
         return {
             QStringLiteral("The document store cannot be reached (%1).")
@@ -26,6 +31,16 @@ PlatformError storeError(const RestReply& reply) {
 QString encodedSegment(const QString& segment) {
     return QString::fromLatin1(QUrl::toPercentEncoding(segment));
 }
+
+// Firestore's rules for a document id: no "/", not "." or ".." (the URL layer would take those
+// as dot segments and address the collection's parent), not "__...__", at most 1500 bytes.
+bool isDocumentId(const QString& id) {
+    return id != QLatin1String(".") && id != QLatin1String("..") &&
+           !id.contains(QLatin1Char('/')) &&
+           !(id.size() >= 4 && id.startsWith(QLatin1String("__")) &&
+             id.endsWith(QLatin1String("__"))) &&
+           id.toUtf8().size() <= 1500;
+}
 } // namespace
 
 FirestoreClient::FirestoreClient(QNetworkAccessManager& network, QUrl base, QString projectId,
@@ -42,24 +57,30 @@ FirestoreClient::request(QString collection, QString documentId, bool idInPath) 
     if (documentId.isEmpty())
         co_return platformError(
             QStringLiteral("A document of \"%1\" needs an id.").arg(collection));
-    QByteArray bearer = "owner";
+    if (!isDocumentId(documentId))
+        co_return platformError(QStringLiteral("\"%1\" cannot be the id of a document.")
+                                    .arg(printableText(documentId)));
+    QString bearer = QStringLiteral("owner");
     if (m_credentials == Credentials::UserIdToken) {
-        const auto token = co_await m_tokens.idToken();
+        auto token = co_await m_tokens.idToken();
         if (!token)
             co_return std::unexpected(token.error());
-        bearer = token->toUtf8();
+        bearer = std::move(*token);
     }
+    const Outcome<QByteArray> authorization = bearerAuthorization(bearer);
+    if (!authorization)
+        co_return std::unexpected(authorization.error());
     QUrl url = m_base;
     QString path = m_base.path() + QStringLiteral("/v1/projects/") + encodedSegment(m_projectId) +
                    QStringLiteral("/databases/(default)/documents/") + encodedSegment(collection);
     if (idInPath)
         path += QLatin1Char('/') + encodedSegment(documentId);
     else
-        url.setQuery(QUrlQuery{{QStringLiteral("documentId"), documentId}});
+        url.setQuery(QUrlQuery{{QStringLiteral("documentId"), encodedSegment(documentId)}});
     url.setPath(path, QUrl::TolerantMode);
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("Authorization", "Bearer " + bearer);
+    request.setRawHeader("Authorization", *authorization);
     request.setTransferTimeout(m_timeoutMs);
     co_return request;
 }

@@ -1,7 +1,18 @@
 #include "firestore_value.h"
 
+#include "common/checked_number.h"
+
 #include <QDateTime>
 #include <QJsonArray>
+
+namespace {
+// The documented form of an integerValue: a decimal text of a 64-bit integer.
+std::optional<qint64> integerText(const QString& text) {
+    bool ok = false;
+    const qint64 integer = text.toLongLong(&ok);
+    return ok ? std::optional(integer) : std::nullopt;
+}
+} // namespace
 
 QVariant firestoreNull() {
     return QVariant::fromValue(nullptr);
@@ -50,10 +61,9 @@ std::optional<QVariant> decodeFirestoreValue(const QJsonObject& value) {
     if (const QJsonValue flag = kind("booleanValue"); flag.isBool())
         return QVariant(flag.toBool());
     if (const QJsonValue number = kind("integerValue"); number.isString() || number.isDouble()) {
-        bool ok = number.isDouble();
-        const qint64 integer =
-            number.isDouble() ? qint64(number.toDouble()) : number.toString().toLongLong(&ok);
-        return ok ? std::optional<QVariant>(QVariant(integer)) : std::nullopt;
+        const std::optional<qint64> integer =
+            number.isDouble() ? checkedInteger(number.toDouble()) : integerText(number.toString());
+        return integer ? std::optional<QVariant>(QVariant(*integer)) : std::nullopt;
     }
     if (const QJsonValue number = kind("doubleValue"); number.isDouble())
         return QVariant(number.toDouble());

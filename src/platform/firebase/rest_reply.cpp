@@ -1,5 +1,7 @@
 #include "rest_reply.h"
 
+#include "common/bounded_reply.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QRegularExpression>
@@ -10,27 +12,34 @@ QString RestReply::errorCode() const {
     const QJsonObject error = body.value(QLatin1String("error")).toObject();
     // identitytoolkit and securetoken put their code first in "message" ("WEAK_PASSWORD : ..."),
     // other services a sentence; "status" is only the general kind ("INVALID_ARGUMENT").
-    static const QRegularExpression codeShape(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    // Either must have that shape: it ends up in messages and the log.
+    static const QRegularExpression codeShape(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Z][A-Z0-9_]{0,63}")));
     const QString first =
         error.value(QLatin1String("message")).toString().section(QLatin1Char(' '), 0, 0);
     if (codeShape.match(first).hasMatch())
         return first;
-    return error.value(QLatin1String("status")).toString();
+    const QString status = error.value(QLatin1String("status")).toString();
+    return codeShape.match(status).hasMatch() ? status : QString();
 }
 
 QCoro::Task<RestReply> RestReply::send(QNetworkAccessManager& network, QNetworkRequest request,
                                        QByteArray verb, QByteArray body) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         network.sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
-    co_await reply.get();
+    const Outcome<QByteArray> bounded = co_await readBoundedBody(*reply, kMaxJsonAnswerBytes);
     RestReply answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!bounded) {
+        answer.status = 0;
+        answer.tooLarge = true;
+    }
     if (answer.status == 0) {
         answer.transportError = reply->error();
         co_return answer;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(*bounded, &parseError);
     answer.bodyIsJson = parseError.error == QJsonParseError::NoError && document.isObject();
     answer.body = document.object();
     co_return answer;

@@ -14,6 +14,8 @@ struct RestReply {
     QJsonObject body;
     bool bodyIsJson = false;
     QNetworkReply::NetworkError transportError = QNetworkReply::NoError;
+    // The answer passed kMaxJsonAnswerBytes and was cut off unread (status 0).
+    bool tooLarge = false;
 
     bool reachedServer() const { return status != 0; }
     bool isSuccess() const { return status >= 200 && status < 300 && bodyIsJson; }

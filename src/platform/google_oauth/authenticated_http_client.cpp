@@ -2,6 +2,9 @@
 
 #include "token_endpoint.h"
 
+#include "common/bearer_token.h"
+#include "common/bounded_reply.h"
+
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -31,8 +34,10 @@ QCoro::Task<Outcome<RequestHeader>> AuthenticatedHttpClient::authorizationHeader
         m_credentials = std::move(*renewed);
     }
     // Google answers with the type "Bearer"; the header always uses that scheme name.
-    co_return RequestHeader{QByteArrayLiteral("Authorization"),
-                            QByteArrayLiteral("Bearer ") + m_credentials.accessToken.data.toUtf8()};
+    Outcome<QByteArray> value = bearerAuthorization(m_credentials.accessToken.data);
+    if (!value)
+        co_return std::unexpected(value.error());
+    co_return RequestHeader{QByteArrayLiteral("Authorization"), std::move(*value)};
 }
 
 QCoro::Task<Outcome<HttpReply>>
@@ -41,13 +46,15 @@ AuthenticatedHttpClient::send(QByteArray verb, QNetworkRequest request, QByteArr
     if (!authorization)
         co_return std::unexpected(authorization.error());
     request.setRawHeader(authorization->name, authorization->value);
-    std::unique_ptr<QNetworkReply> reply(
-        co_await m_network->sendCustomRequest(request, verb, body));
+    std::unique_ptr<QNetworkReply> reply(m_network->sendCustomRequest(request, verb, body));
+    Outcome<QByteArray> answer = co_await readBoundedBody(*reply, kMaxJsonAnswerBytes);
+    if (!answer)
+        co_return std::unexpected(answer.error());
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         co_return unreachableError(QStringLiteral("Google could not be reached: ") +
                                    reply->errorString());
     if (status.toInt() == 401)
         m_tokenRefused = true;
-    co_return HttpReply{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};
+    co_return HttpReply{status.toInt(), std::move(*answer), reply->rawHeaderPairs()};
 }

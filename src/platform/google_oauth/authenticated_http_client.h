@@ -54,7 +54,8 @@ public:
 
     // The Authorization header, after renewing the token when it is due.
     QCoro::Task<Outcome<RequestHeader>> authorizationHeader();
-    // Any answer with an HTTP status is a reply; only a failed transport is an error.
+    // Any answer with an HTTP status is a reply; only a failed transport or an answer larger
+    // than kMaxJsonAnswerBytes is an error.
     QCoro::Task<Outcome<HttpReply>> send(QByteArray verb, QNetworkRequest request,
                                          QByteArray body = {});
 

@@ -38,7 +38,8 @@ QUrl consentAddress(const OAuthClientConfig& client, const QUrl& redirectUri,
 Outcome<QString> codeFrom(const QUrlQuery& answer, const QByteArray& expectedState) {
     const QString error = answer.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
     if (!error.isEmpty()) {
-        static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]{1,64}$"));
+        static const QRegularExpression plainWord(
+            QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_]{1,64}")));
         return platformError(QStringLiteral("Google Drive access was not granted (") +
                              (plainWord.match(error).hasMatch() ? error : QStringLiteral("error")) +
                              QStringLiteral(")."));

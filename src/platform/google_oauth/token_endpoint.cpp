@@ -1,5 +1,9 @@
 #include "token_endpoint.h"
 
+#include "common/bearer_token.h"
+#include "common/bounded_reply.h"
+#include "common/token_lifetime.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,8 +12,6 @@
 #include <QRegularExpression>
 
 namespace {
-constexpr qint64 maxLifetimeSeconds = 366LL * 24 * 3600;
-
 QByteArray formBody(const QList<std::pair<QString, QString>>& form) {
     QByteArray body;
     for (const auto& [key, value] : form) {
@@ -22,7 +24,8 @@ QByteArray formBody(const QList<std::pair<QString, QString>>& form) {
 
 // The server's error code ("invalid_grant"), kept only when it is a plain word.
 QString errorCode(const QByteArray& body) {
-    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z_]{1,64}$"));
+    static const QRegularExpression plainWord(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_]{1,64}")));
     const QString code = QJsonDocument::fromJson(body).object().value(u"error").toString();
     return plainWord.match(code).hasMatch() ? code : QStringLiteral("no reason given");
 }
@@ -35,16 +38,17 @@ Outcome<AccessCredentials> parseTokenAnswer(const QJsonObject& answer, AccessCre
     const QString data = answer.value(u"access_token").toString();
     const QString type = answer.value(u"token_type").toString();
     const QJsonValue lifetime = answer.value(u"expires_in");
-    if (data.isEmpty() || type.isEmpty() || !lifetime.isDouble())
+    // A token that is no b64token would split the request header it goes into.
+    if (!isBearerToken(data) || type.isEmpty() || !lifetime.isDouble())
         return unreadable();
-    const double seconds = lifetime.toDouble();
-    if (!(seconds > 0 && seconds <= maxLifetimeSeconds))
+    const std::optional<QDateTime> expiry =
+        tokenExpiry(lifetime.toDouble(), QDateTime::currentDateTimeUtc());
+    if (!expiry)
         return unreadable();
     const QJsonValue refreshToken = answer.value(u"refresh_token");
     if (!refreshToken.isUndefined() && refreshToken.toString().isEmpty())
         return unreadable();
-    base.accessToken = {type, data,
-                        QDateTime::currentDateTimeUtc().addSecs(static_cast<qint64>(seconds))};
+    base.accessToken = {type, data, *expiry};
     if (refreshToken.isString())
         base.refreshToken = refreshToken.toString();
     const QString scope = answer.value(u"scope").toString();
@@ -110,7 +114,10 @@ QCoro::Task<std::expected<QJsonObject, TokenEndpointFailure>> TokenEndpoint::pos
     QNetworkRequest request(endpoint);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
-    std::unique_ptr<QNetworkReply> reply(co_await m_network->post(request, formBody(form)));
+    std::unique_ptr<QNetworkReply> reply(m_network->post(request, formBody(form)));
+    const Outcome<QByteArray> bounded = co_await readBoundedBody(*reply, kMaxJsonAnswerBytes);
+    if (!bounded)
+        co_return std::unexpected(Failure{bounded.error(), {}});
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         co_return std::unexpected(
@@ -118,7 +125,7 @@ QCoro::Task<std::expected<QJsonObject, TokenEndpointFailure>> TokenEndpoint::pos
                          reply->errorString(),
                      true},
                     {}});
-    const QByteArray body = reply->readAll();
+    const QByteArray& body = *bounded;
     if (status.toInt() != 200) {
         const QString code = errorCode(body);
         co_return std::unexpected(Failure{

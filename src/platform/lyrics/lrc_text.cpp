@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -30,7 +31,7 @@ QStringList linesOf(QStringView text) {
 const QRegularExpression& idTag() {
     static const QRegularExpression pattern(
         QStringLiteral(
-            "^\\[(ar|al|ti|au|lr|length|by|offset|re|tool|ve|version|la|#)\\s*:(.*)\\]$"),
+            "^\\[(ar|al|ti|au|lr|length|by|offset|re|tool|ve|version|la|#)\\s*:(.*)\\]\\z"),
         QRegularExpression::CaseInsensitiveOption);
     return pattern;
 }
@@ -68,12 +69,16 @@ QString LrcText::stamp(qint64 startMs) {
 QString LrcText::normalised(QStringView lrc) {
     const QStringList lines = linesOf(lrc);
     // "+" makes the lyrics come sooner: the offset, in milliseconds, is taken off every stamp.
+    // One beyond a day is no offset of a song (and near the 64-bit limit it would overflow).
+    constexpr qint64 longestOffsetMs = 24 * 3600 * 1000;
     qint64 offsetMs = 0;
     for (const QString& line : lines) {
         const QRegularExpressionMatch tag = idTag().match(line.trimmed());
         if (tag.hasMatch() &&
-            tag.captured(1).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0)
-            offsetMs = tag.captured(2).trimmed().toLongLong();
+            tag.captured(1).compare(QLatin1String("offset"), Qt::CaseInsensitive) == 0) {
+            const qint64 given = tag.captured(2).trimmed().toLongLong();
+            offsetMs = std::abs(given) <= longestOffsetMs ? given : 0;
+        }
     }
 
     QList<TimedLine> timed;

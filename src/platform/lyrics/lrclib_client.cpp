@@ -1,8 +1,11 @@
 #include "lrclib_client.h"
 
+#include "common/bounded_reply.h"
+
 #include <QCoroNetworkReply>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringList>
@@ -95,36 +98,26 @@ QCoro::Task<Outcome<LrclibClient::Answer>> LrclibClient::fetch(QString path,
 
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(m_network.get(request));
     bool timedOut = false;
-    bool tooLarge = false;
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&timedOut, r = reply.get()] {
         timedOut = true;
         r->abort();
     });
-    // Stops reading as soon as the announced or received size passes the bound.
-    QObject::connect(
-        reply.get(), &QNetworkReply::downloadProgress, reply.get(),
-        [&tooLarge, r = reply.get(), limit = m_maxAnswerBytes](qint64 received, qint64 total) {
-            if (std::max(received, total) > limit && !tooLarge) {
-                tooLarge = true;
-                r->abort();
-            }
-        });
     deadline.start(m_timeout);
-    co_await reply.get();
+    Outcome<QByteArray> body = co_await readBoundedBody(*reply, m_maxAnswerBytes);
     deadline.stop();
 
     if (timedOut)
         co_return platformError(QStringLiteral("LRCLIB did not answer in time."));
-    if (tooLarge)
-        co_return platformError(
-            QStringLiteral("LRCLIB's answer is larger than %1 KiB.").arg(m_maxAnswerBytes / 1024));
+    if (!body)
+        co_return platformError(QStringLiteral("LRCLIB's answer is larger than %1.")
+                                    .arg(QLocale::c().formattedDataSize(m_maxAnswerBytes, 0)));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
         co_return platformError(QStringLiteral("LRCLIB could not be reached: ") +
                                 reply->errorString() + QLatin1Char('.'));
     if (status != 200 && status != 404)
         co_return platformError(QStringLiteral("LRCLIB answered with HTTP status %1.").arg(status));
-    co_return Answer{status, reply->readAll()};
+    co_return Answer{status, std::move(*body)};
 }

@@ -2,6 +2,7 @@
 
 #include "ffmpeg_progress.h"
 
+#include "common/printable_text.h"
 #include "common/program_lookup.h"
 
 #include <QCoroProcess>
@@ -17,8 +18,8 @@ QString fileUrl(const QString& path) {
 
 // With "-v error" ffmpeg writes only its errors; the last one says what went wrong.
 QString lastLine(const QByteArray& text) {
-    const QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
+    const QStringList lines = printableLines(text);
+    return lines.isEmpty() ? QString() : lines.last();
 }
 
 QString notFoundSentence(const QString& program) {

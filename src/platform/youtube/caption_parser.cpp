@@ -6,14 +6,25 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 using std::chrono::milliseconds;
 
+// A caption with no start of its own (a negative or unreadable one, given as -1) is dropped; a
+// negative length counts as none.
 void appendVisible(QList<YouTubeCaption>& captions, QString text, qint64 start, qint64 duration) {
-    if (!text.trimmed().isEmpty())
-        captions << YouTubeCaption{std::move(text), milliseconds(start), milliseconds(duration)};
+    if (start >= 0 && !text.trimmed().isEmpty())
+        captions << YouTubeCaption{std::move(text), milliseconds(start),
+                                   milliseconds(std::max<qint64>(duration, 0))};
+}
+
+// A whole number of milliseconds from an srv3 attribute; -1 when it is none.
+qint64 attributeMs(const QXmlStreamAttributes& attributes, QLatin1String name) {
+    bool ok = false;
+    const qint64 value = attributes.value(name).toLongLong(&ok);
+    return ok ? value : -1;
 }
 
 Outcome<QList<YouTubeCaption>> parseJson3(const QByteArray& data) {
@@ -28,7 +39,8 @@ Outcome<QList<YouTubeCaption>> parseJson3(const QByteArray& data) {
         QString text;
         for (const QJsonValue& segment : event.value(QLatin1String("segs")).toArray())
             text += segment.toObject().value(QLatin1String("utf8")).toString();
-        appendVisible(captions, std::move(text), event.value(QLatin1String("tStartMs")).toInteger(),
+        appendVisible(captions, std::move(text),
+                      event.value(QLatin1String("tStartMs")).toInteger(-1),
                       event.value(QLatin1String("dDurationMs")).toInteger());
     }
     return captions;
@@ -41,8 +53,8 @@ Outcome<QList<YouTubeCaption>> parseSrv3(const QByteArray& data) {
         xml.readNext();
         if (!xml.isStartElement() || xml.name() != QLatin1String("p"))
             continue;
-        const qint64 start = xml.attributes().value(QLatin1String("t")).toLongLong();
-        const qint64 duration = xml.attributes().value(QLatin1String("d")).toLongLong();
+        const qint64 start = attributeMs(xml.attributes(), QLatin1String("t"));
+        const qint64 duration = attributeMs(xml.attributes(), QLatin1String("d"));
         appendVisible(captions, xml.readElementText(QXmlStreamReader::IncludeChildElements), start,
                       duration);
     }
@@ -51,13 +63,22 @@ Outcome<QList<YouTubeCaption>> parseSrv3(const QByteArray& data) {
                              xml.errorString());
     return captions;
 }
+
+// Plain digits only (no sign, no spaces), few enough that the sum below cannot overflow.
+bool isVttNumber(QStringView text) {
+    return !text.isEmpty() && text.size() <= 9 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // "mm:ss.ttt" or "hh:mm:ss.ttt" in milliseconds.
 std::optional<qint64> vttTime(QStringView text) {
     const QList<QStringView> parts = text.split(u':');
     if (parts.size() < 2 || parts.size() > 3)
         return std::nullopt;
     const QList<QStringView> secondParts = parts.last().split(u'.');
-    bool ok = secondParts.size() == 2 && secondParts[1].size() == 3;
+    bool ok = secondParts.size() == 2 && secondParts[1].size() == 3 &&
+              std::all_of(parts.begin(), parts.end() - 1, isVttNumber) &&
+              std::all_of(secondParts.begin(), secondParts.end(), isVttNumber);
     qint64 total = 0;
     for (qsizetype i = 0; ok && i + 1 < parts.size(); ++i)
         total = total * 60 + parts[i].toLongLong(&ok);

@@ -20,7 +20,8 @@ struct ContentRange {
 };
 
 ContentRange parseContentRange(const QByteArray& header) {
-    static const QRegularExpression pattern(QStringLiteral("^bytes (\\d+)-(\\d+)/(\\d+|\\*)$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("bytes (\\d+)-(\\d+)/(\\d+|\\*)")));
     const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(header.trimmed()));
     if (!match.hasMatch())
         return {};

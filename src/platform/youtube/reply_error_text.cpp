@@ -1,5 +1,7 @@
 #include "reply_error_text.h"
 
+#include "common/printable_text.h"
+
 #include <QNetworkReply>
 
 QString replyErrorText(const QNetworkReply& reply) {
@@ -15,5 +17,6 @@ QString replyErrorText(const QNetworkReply& reply) {
     // Whatever form it took, no query of the address is left in the text.
     if (const QString query = address.query(QUrl::FullyEncoded); !query.isEmpty())
         text.replace(query, QStringLiteral("…"));
-    return text;
+    // The server's reason phrase is part of it, and reaches the log.
+    return printableText(text);
 }

@@ -6,7 +6,8 @@
 
 namespace {
 bool isVideoId(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]{11}$"));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{11}")));
     return pattern.match(text).hasMatch();
 }
 

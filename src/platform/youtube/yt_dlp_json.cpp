@@ -1,5 +1,8 @@
 #include "yt_dlp_json.h"
 
+#include "common/checked_number.h"
+#include "common/printable_text.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -8,16 +11,21 @@
 #include <cmath>
 
 namespace {
+// Names are shown and become file names and tags: one line, with no control character (a NUL
+// would cut a file name or a program's argument where a C string ends).
 QString author(const QJsonObject& entry) {
-    const QString channel = entry.value(QLatin1String("channel")).toString();
-    return channel.isEmpty() ? entry.value(QLatin1String("uploader")).toString() : channel;
+    const QString channel = singleLineText(entry.value(QLatin1String("channel")).toString());
+    return channel.isEmpty() ? singleLineText(entry.value(QLatin1String("uploader")).toString())
+                             : channel;
 }
 
+// Unknown for a value that is no length: negative, or beyond what microseconds can hold.
 std::optional<std::chrono::microseconds> duration(const QJsonObject& entry) {
     const QJsonValue seconds = entry.value(QLatin1String("duration"));
-    if (!seconds.isDouble() || !std::isfinite(seconds.toDouble()) || seconds.toDouble() < 0)
+    if (!seconds.isDouble() || seconds.toDouble() < 0)
         return std::nullopt;
-    return std::chrono::microseconds(std::llround(seconds.toDouble() * 1e6));
+    const std::optional<qint64> micros = checkedInteger(seconds.toDouble() * 1e6);
+    return micros ? std::optional(std::chrono::microseconds(*micros)) : std::nullopt;
 }
 
 bool isLive(const QJsonObject& entry) {
@@ -40,11 +48,12 @@ bool hasCodec(const QJsonObject& format, QLatin1String key) {
     return !codec.isEmpty() && codec != QLatin1String("none");
 }
 
+// 0 (unknown) unless yt-dlp gives a positive size that fits 64 bits.
 qint64 sizeOf(const QJsonObject& format) {
     for (const QLatin1String key : {QLatin1String("filesize"), QLatin1String("filesize_approx")}) {
-        const double size = format.value(key).toDouble();
-        if (size > 0)
-            return static_cast<qint64>(size);
+        const std::optional<qint64> size = checkedInteger(format.value(key).toDouble());
+        if (size && *size > 0)
+            return *size;
     }
     return 0;
 }
@@ -122,7 +131,7 @@ std::optional<YouTubeSearchResult> YtDlpJson::videoDetails(const QJsonObject& vi
     if (id.isEmpty())
         return std::nullopt;
     return YouTubeSearchResult{id,
-                               video.value(QLatin1String("title")).toString(),
+                               singleLineText(video.value(QLatin1String("title")).toString()),
                                author(video),
                                duration(video),
                                thumbnails(id, video),

@@ -7,6 +7,7 @@
 #include "yt_dlp_refusal.h"
 
 #include "common/logging.h"
+#include "common/printable_text.h"
 #include "common/program_lookup.h"
 
 #include <QCoroProcess>
@@ -16,14 +17,16 @@
 #include <QTemporaryDir>
 
 namespace {
+// yt-dlp's JSON of a video or a page of results is a few MiB at most.
+constexpr qint64 kMaxJsonOutputBytes = 32 * 1024 * 1024;
+
 // yt-dlp's own error line ("ERROR: ..."), else the last line it wrote.
 QString errorLine(const QByteArray& stderrText) {
-    const QStringList lines =
-        QString::fromUtf8(stderrText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = printableLines(stderrText);
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
         if (it->startsWith(QLatin1String("ERROR:")))
-            return it->trimmed();
-    return lines.isEmpty() ? QString() : lines.last().trimmed();
+            return *it;
+    return lines.isEmpty() ? QString() : lines.last();
 }
 
 // Every call: a user's own yt-dlp configuration never changes what the app asks for.
@@ -101,6 +104,15 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJsonOnce(YtDlpProgram::
                                                                   QStringList arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The output is held in memory until yt-dlp ends: a program that prints without end is
+    // stopped once it passes the cap.
+    bool tooLarge = false;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [&] {
+        if (!tooLarge && process.bytesAvailable() > kMaxJsonOutputBytes) {
+            tooLarge = true;
+            process.kill();
+        }
+    });
     process.start(command.program, command.arguments + arguments, QIODevice::ReadOnly);
     // QCoro's waitForStarted and waitForFinished hear only "started" and "finished", so a
     // program that cannot start would hold the caller for the whole timeout: the first state
@@ -116,6 +128,9 @@ QCoro::Task<Outcome<QJsonObject>> YtDlpYouTubeClient::runJsonOnce(YtDlpProgram::
         co_await qCoro(process).waitForFinished(std::chrono::seconds(5));
         co_return ytDlpError(QStringLiteral("yt-dlp did not answer in time."));
     }
+    if (tooLarge)
+        co_return ytDlpError(QStringLiteral("yt-dlp printed more than %1 MiB of JSON.")
+                                 .arg(kMaxJsonOutputBytes / (1024 * 1024)));
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         const QString line = errorLine(process.readAllStandardError());

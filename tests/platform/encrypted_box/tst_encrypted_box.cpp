@@ -178,17 +178,26 @@ private Q_SLOTS:
     void unreadableBoxesStartWithWhatIsReadableAndAreReplaced_data() {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("expectedNote"); // what survives under noteKey
+        QTest::addColumn<QString>("expectedLast"); // and under "last"
         QTest::newRow("other key") << "key"
+                                   << "<absent>"
                                    << "<absent>";
         QTest::newRow("torn last frame") << "truncate"
-                                         << "kept";
+                                         << "kept"
+                                         << "<absent>";
         QTest::newRow("not a box") << "garbage"
+                                   << "<absent>"
                                    << "<absent>";
+        // Only the first 16 MiB are read, never a whole file of any size.
+        QTest::newRow("grown to a gigabyte") << "grow"
+                                             << "kept"
+                                             << "lost";
     }
 
     void unreadableBoxesStartWithWhatIsReadableAndAreReplaced() {
         QFETCH(QString, damage);
         QFETCH(QString, expectedNote);
+        QFETCH(QString, expectedLast);
         {
             OpenBox opened(m_dir, 'k');
             QVERIFY(opened.box->put(noteKey, Note{QStringLiteral("kept")}));
@@ -200,6 +209,8 @@ private Q_SLOTS:
             readKey = 'z';
         else if (damage == QLatin1String("truncate"))
             QVERIFY(file.resize(file.size() - 5));
+        else if (damage == QLatin1String("grow"))
+            QVERIFY(file.resize(qint64(1) << 30)); // sparse: no disk is used
         else {
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("this is not a box at all");
@@ -210,7 +221,7 @@ private Q_SLOTS:
         {
             OpenBox damaged(m_dir, readKey);
             QCOMPARE(damaged.note(), expectedNote);
-            QCOMPARE(damaged.note(QStringLiteral("last")), QStringLiteral("<absent>"));
+            QCOMPARE(damaged.note(QStringLiteral("last")), expectedLast);
             QVERIFY(damaged.box->put(QStringLiteral("new"), Note{QStringLiteral("fresh")}));
         }
         // Replaced whole: it now reads completely with the key in use.

@@ -195,6 +195,18 @@ private Q_SLOTS:
             << QByteArray(R"({"localId":"u","idToken":"i","refreshToken":"r","expiresIn":"soon",)"
                           R"("user_id":"u","id_token":"i","refresh_token":"r","expires_in":"x"})");
         QTest::newRow("array") << QByteArray("[1,2]");
+        // The identity token goes into a request header: anything but a b64token could split it.
+        const auto withIdToken = [](const char* token) -> QByteArray {
+            return "{\"localId\":\"u\",\"idToken\":\"" + QByteArray(token) +
+                   "\",\"refreshToken\":\"r\",\"expiresIn\":\"3600\",\"user_id\":\"u\","
+                   "\"id_token\":\"" +
+                   QByteArray(token) + "\",\"refresh_token\":\"r\",\"expires_in\":\"3600\"}";
+        };
+        QTest::newRow("line break in token") << withIdToken("eyJ.a\\r\\nX-Forged: 1");
+        QTest::newRow("space in token") << withIdToken("eyJ.a b");
+        QTest::newRow("padding inside token") << withIdToken("eyJ=.a");
+        QTest::newRow("answer beyond 8 MiB")
+            << withIdToken(QByteArray(9 * 1024 * 1024, 'a').constData());
     }
 
     void unreadableAnswersAreFailures() {
@@ -216,12 +228,43 @@ private Q_SLOTS:
         QVERIFY(!awaitTask(client.signUp(uniqueEmail(), password)));
         const auto user = awaitTask(client.getUser());
         QVERIFY(!user);
-        QVERIFY(user.error().message.contains(QStringLiteral("cannot be read")));
+        QVERIFY2(user.error().message.contains(QStringLiteral("cannot be read")) ||
+                     user.error().message.contains(QStringLiteral("too large to read")),
+                 errorText(user).constData());
         QCOMPARE(store.writes, 0);
         QVERIFY(client.isSignedIn());
         // The key goes in a header, never in the address.
         QCOMPARE(server.requests().first().header("x-goog-api-key"), QByteArray("demo-key"));
         QVERIFY(server.requests().first().query.isEmpty());
+    }
+
+    // A lifetime far beyond an hour is cut to a day: near the 64-bit limit the expiry would
+    // overflow, and the token would count as expired at every use.
+    void tokenLifetimesAreClampedToADay_data() {
+        QTest::addColumn<QByteArray>("lifetime");
+        QTest::newRow("64-bit limit") << QByteArray("9223372036854775807");
+        QTest::newRow("beyond 64 bits") << QByteArray("1e300");
+        QTest::newRow("a year") << QByteArray("31536000");
+    }
+
+    void tokenLifetimesAreClampedToADay() {
+        QFETCH(QByteArray, lifetime);
+        LoopbackHttpServer server;
+        QVERIFY(server.listen());
+        server.route("POST", "/v1/accounts:signInWithPassword", [lifetime](const HttpRequest&) {
+            return HttpResponse::json("{\"localId\":\"u1\",\"idToken\":\"eyJ.x-y_z\","
+                                      "\"refreshToken\":\"r\",\"expiresIn\":\"" +
+                                      lifetime + "\"}");
+        });
+        MemoryTokenStore store;
+        FirebaseAuthClient client(
+            m_network, {server.url(), server.url(), QStringLiteral("demo-key"), 5000}, store);
+        const QDateTime before = QDateTime::currentDateTime();
+        const auto user = awaitTask(client.signIn(uniqueEmail(), password));
+        QVERIFY2(user, errorText(user).constData());
+        QVERIFY(!store.saved()->hasExpired());
+        QVERIFY(store.saved()->expiry >= before.addSecs(24 * 3600));
+        QVERIFY(store.saved()->expiry <= QDateTime::currentDateTime().addSecs(24 * 3600));
     }
 
     void onlySessionRefusalsOfARefreshSignOut_data() {
@@ -241,6 +284,9 @@ private Q_SLOTS:
         QTest::newRow("quota") << 429 << QByteArray(R"({"message":"TOO_MANY_ATTEMPTS_TRY_LATER"})")
                                << false;
         QTest::newRow("outage") << 503 << QByteArray(R"({"status":"UNAVAILABLE"})") << false;
+        // A code is one word with nothing after it; a line break could forge a log line.
+        QTest::newRow("code with a line break")
+            << 400 << QByteArray(R"({"message":"TOKEN_EXPIRED\n"})") << false;
     }
 
     void onlySessionRefusalsOfARefreshSignOut() {
@@ -257,7 +303,9 @@ private Q_SLOTS:
                                              QDateTime::currentDateTime().addSecs(-5)});
         FirebaseAuthClient client(
             m_network, {server.url(), server.url(), QStringLiteral("demo-key"), 5000}, store);
-        QVERIFY(!awaitTask(client.idToken()));
+        const auto token = awaitTask(client.idToken());
+        QVERIFY(!token);
+        QVERIFY2(!token.error().message.contains(QLatin1Char('\n')), errorText(token).constData());
         QCOMPARE(client.isSignedIn(), !signedOut);
         QCOMPARE(store.removes, signedOut ? 1 : 0);
         QCOMPARE(server.requestsTo("/v1/token").first().body,

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 // Hands out a fixed token, or fails like a signed-out client.
 class FixedTokens final : public IdTokenSource {
@@ -80,6 +82,51 @@ private Q_SLOTS:
                                  R"({"arrayValue":{"values":[{"oops":1}]}})"})
             QVERIFY2(!decodeFirestoreValue(json(text)), text);
         QVERIFY(!decodeFirestoreFields(json(R"({"fullName":"plain text"})")));
+        // Beyond 64 bits: converting such a double would be undefined behaviour.
+        for (const char* text : {R"({"integerValue":1e300})", R"({"integerValue":-1e19})",
+                                 R"({"integerValue":"99999999999999999999"})"})
+            QVERIFY2(!decodeFirestoreValue(json(text)), text);
+        QCOMPARE(decodeFirestoreValue(json(R"({"integerValue":-9.2233720368547758e18})")),
+                 std::optional(QVariant(std::numeric_limits<qint64>::min())));
+    }
+
+    // Firestore's rules for document ids; "." and ".." would be removed as dot segments and
+    // address the collection or the database instead. Nothing is sent for such an id.
+    void idsThatNameAnotherResourceAreRefused_data() {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("dot") << QStringLiteral(".");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("slash") << QStringLiteral("u1/private");
+        QTest::newRow("reserved") << QStringLiteral("__name__");
+        QTest::newRow("over 1500 bytes") << QString(751, QChar(0xe9));
+    }
+
+    void idsThatNameAnotherResourceAreRefused() {
+        QFETCH(QString, id);
+        LoopbackFirestore server(QStringLiteral("demo-zelto"));
+        QVERIFY(server.start());
+        FirestoreClient client = ownerClient(server);
+        const auto found = awaitTask(client.getDocument(users, id));
+        QVERIFY(!found);
+        QVERIFY2(found.error().message.contains(QStringLiteral("cannot be the id")),
+                 errorText(found).constData());
+        QVERIFY(!awaitTask(client.createDocument(users, id, {})));
+        QVERIFY(server.requests().isEmpty());
+    }
+
+    // Ids that only look odd are taken whole, as one id; a "%" is no escape of ours.
+    void oddButValidIdsAreTakenWhole() {
+        LoopbackFirestore server(QStringLiteral("demo-zelto"));
+        QVERIFY(server.start());
+        FirestoreClient client = ownerClient(server);
+        for (const QString& plain : {QStringLiteral("..."), QStringLiteral(".u1"),
+                                     QStringLiteral("a b%2F"), QStringLiteral("__x")}) {
+            const auto created = awaitTask(client.createDocument(users, plain, {}));
+            QVERIFY2(created, errorText(created).constData());
+            QVERIFY2(server.documentFields(users + QLatin1Char('/') + plain), qPrintable(plain));
+            const auto found = awaitTask(client.getDocument(users, plain));
+            QVERIFY2(found && found->has_value(), qPrintable(plain));
+        }
     }
 
     void absentDocumentIsCreatedThenFound() {
@@ -118,10 +165,17 @@ private Q_SLOTS:
                                FirestoreClient::Credentials::UserIdToken, 5000);
         QVERIFY(awaitTask(client.getDocument(users, QStringLiteral("u1"))));
 
-        // Without a token nothing is sent.
+        // Without a token, or with one that would split the header, nothing is sent.
         FirestoreClient signedOut(m_network, server.baseUrl(), QStringLiteral("demo-zelto"),
                                   m_noTokens, FirestoreClient::Credentials::UserIdToken, 5000);
         QVERIFY(!awaitTask(signedOut.getDocument(users, QStringLiteral("u1"))));
+        FixedTokens forged(QStringLiteral("id-token-1\r\nX-Forged: 1"));
+        FirestoreClient forging(m_network, server.baseUrl(), QStringLiteral("demo-zelto"), forged,
+                                FirestoreClient::Credentials::UserIdToken, 5000);
+        const auto refused = awaitTask(forging.getDocument(users, QStringLiteral("u1")));
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().message.contains(QStringLiteral("malformed")),
+                 errorText(refused).constData());
         QCOMPARE(server.requests().size(), 1);
     }
 
@@ -138,6 +192,13 @@ private Q_SLOTS:
         QTest::newRow("no name") << 200 << QByteArray("{}") << "cannot be read";
         QTest::newRow("untyped field")
             << 200 << QByteArray(R"({"name":"n","fields":{"fullName":"x"}})") << "cannot be read";
+        QTest::newRow("status with a line break")
+            << 403 << QByteArray(R"({"error":{"code":403,"status":"PERMISSION_DENIED\n"}})")
+            << "refused the request (HTTP 403).";
+        QTest::newRow("beyond 8 MiB") << 200
+                                      << QByteArray(R"({"name":"n","fields":{},"pad":")") +
+                                             QByteArray(9 * 1024 * 1024, 'x') + "\"}"
+                                      << "too large to read";
     }
 
     void refusalsAndUnreadableAnswersAreErrors() {

@@ -99,6 +99,8 @@ private Q_SLOTS:
             << ConsentAnswer::wrongState << QStringLiteral("did not belong to this sign-in");
         QTest::newRow("user refused")
             << ConsentAnswer::accessDenied << QStringLiteral("not granted (access_denied)");
+        QTest::newRow("error with a line break")
+            << ConsentAnswer::forgedError << QStringLiteral("not granted (error).");
         QTest::newRow("no code") << ConsentAnswer::noCode << QStringLiteral("no authorization");
     }
 
@@ -153,21 +155,42 @@ private Q_SLOTS:
 
     void unreadableTokenAnswersAreErrors_data() {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("not json") << QByteArray("<html>oops</html>");
-        QTest::newRow("empty object") << QByteArray("{}");
-        QTest::newRow("empty token")
-            << QByteArray(R"({"access_token":"","token_type":"Bearer","expires_in":3599})");
-        QTest::newRow("no type") << QByteArray(R"({"access_token":"a","expires_in":3599})");
+        QTest::addColumn<QString>("error");
+        const QString unreadable = QStringLiteral("could not be read");
+        const auto withToken = [](const char* token) -> QByteArray {
+            return "{\"access_token\":\"" + QByteArray(token) +
+                   "\",\"token_type\":\"Bearer\",\"expires_in\":3599}";
+        };
+        QTest::newRow("not json") << QByteArray("<html>oops</html>") << unreadable;
+        QTest::newRow("empty object") << QByteArray("{}") << unreadable;
+        QTest::newRow("empty token") << withToken("") << unreadable;
+        QTest::newRow("no type") << QByteArray(R"({"access_token":"a","expires_in":3599})")
+                                 << unreadable;
         QTest::newRow("lifetime as text")
-            << QByteArray(R"({"access_token":"a","token_type":"Bearer","expires_in":"3599"})");
+            << QByteArray(R"({"access_token":"a","token_type":"Bearer","expires_in":"3599"})")
+            << unreadable;
         QTest::newRow("negative lifetime")
-            << QByteArray(R"({"access_token":"a","token_type":"Bearer","expires_in":-1})");
-        QTest::newRow("empty refresh token") << QByteArray(
-            R"({"access_token":"a","token_type":"Bearer","expires_in":3599,"refresh_token":""})");
+            << QByteArray(R"({"access_token":"a","token_type":"Bearer","expires_in":-1})")
+            << unreadable;
+        QTest::newRow("empty refresh token")
+            << QByteArray(
+                   R"({"access_token":"a","token_type":"Bearer","expires_in":3599,"refresh_token":""})")
+            << unreadable;
+        // A token goes into a request header: anything but a b64token could split it.
+        QTest::newRow("line break in token") << withToken(R"(ya29.a\r\nX-Forged: 1)") << unreadable;
+        QTest::newRow("NUL in token") << withToken(R"(ya29\u0000b)") << unreadable;
+        QTest::newRow("space in token") << withToken("ya29 b") << unreadable;
+        QTest::newRow("padding inside token") << withToken("ya29=b") << unreadable;
+        QTest::newRow("padding only") << withToken("==") << unreadable;
+        QTest::newRow("non-ASCII token") << withToken(R"(ya29\u00e9)") << unreadable;
+        QTest::newRow("answer beyond 8 MiB")
+            << withToken(QByteArray(9 * 1024 * 1024, 'a').constData())
+            << QStringLiteral("larger than 8 MiB");
     }
 
     void unreadableTokenAnswersAreErrors() {
         QFETCH(QByteArray, body);
+        QFETCH(QString, error);
         GoogleOAuthTestServer& server = *m_server;
         BrowserUrlLauncher browser;
         const auto granted = runConsent(server, browser);
@@ -177,9 +200,96 @@ private Q_SLOTS:
         TokenEndpoint tokens(server.clientConfig(), newGoogleHttpClient());
         const auto refreshed = awaitTask(tokens.refresh((*granted)->credentials()));
         QVERIFY(!refreshed);
-        QVERIFY2(refreshed.error().error.message.contains(QStringLiteral("could not be read")),
+        QVERIFY2(refreshed.error().error.message.contains(error),
                  qPrintable(refreshed.error().error.message));
         QVERIFY(!refreshed.error().grantEnded());
+    }
+
+    // Every b64token character and its padding pass; a lifetime past what a token is ever
+    // trusted is cut to a day instead of overflowing the expiry.
+    void wellFormedTokenAnswersAreTaken_data() {
+        QTest::addColumn<QByteArray>("lifetime");
+        QTest::addColumn<qint64>("expectedSeconds");
+        QTest::newRow("an hour") << QByteArray("3599") << qint64(3599);
+        QTest::newRow("a fraction") << QByteArray("3599.6") << qint64(3600);
+        QTest::newRow("near the 64-bit limit")
+            << QByteArray("9223372036854775807") << qint64(24 * 3600);
+        QTest::newRow("a year") << QByteArray("31536000") << qint64(24 * 3600);
+        QTest::newRow("beyond 64 bits") << QByteArray("1e300") << qint64(24 * 3600);
+    }
+
+    void wellFormedTokenAnswersAreTaken() {
+        QFETCH(QByteArray, lifetime);
+        QFETCH(qint64, expectedSeconds);
+        GoogleOAuthTestServer& server = *m_server;
+        BrowserUrlLauncher browser;
+        const auto granted = runConsent(server, browser);
+        QVERIFY2(granted.has_value(), errorText(granted).constData());
+
+        const QByteArray token = "ya29.Az-._~+/09==";
+        server.setTokenAnswerBody("{\"access_token\":\"" + token +
+                                  "\",\"token_type\":\"Bearer\",\"expires_in\":" + lifetime + "}");
+        TokenEndpoint tokens(server.clientConfig(), newGoogleHttpClient());
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const auto refreshed = awaitTask(tokens.refresh((*granted)->credentials()));
+        QVERIFY2(refreshed, errorText(refreshed).constData());
+        QCOMPARE(refreshed->accessToken.data, QString::fromLatin1(token));
+        const qint64 seconds = before.secsTo(refreshed->accessToken.expiry);
+        QVERIFY2(seconds >= expectedSeconds - 2 && seconds <= expectedSeconds,
+                 QByteArray::number(seconds).constData());
+
+        LoopbackHttpServer& api = *m_api;
+        AuthenticatedHttpClient client(newGoogleHttpClient(), *refreshed);
+        QVERIFY(awaitTask(client.send("GET", QNetworkRequest(api.url(QStringLiteral("/probe"))))));
+        QCOMPARE(api.requests().last().header("authorization"), "Bearer " + token);
+    }
+
+    // Credentials from elsewhere (a stored sign-in) are checked again before a header is made.
+    void aMalformedStoredTokenIsNeverSent() {
+        LoopbackHttpServer& api = *m_api;
+        const AccessCredentials stored{{QStringLiteral("Bearer"),
+                                        QStringLiteral("ya29\r\nX-Forged: 1"),
+                                        QDateTime::currentDateTimeUtc().addSecs(3600)},
+                                       std::nullopt,
+                                       driveScopes};
+        AuthenticatedHttpClient client(newGoogleHttpClient(), stored);
+        const auto reply =
+            awaitTask(client.send("GET", QNetworkRequest(api.url(QStringLiteral("/probe")))));
+        QVERIFY(!reply);
+        QVERIFY2(reply.error().message.contains(QStringLiteral("malformed")),
+                 errorText(reply).constData());
+        QVERIFY(api.requests().isEmpty());
+    }
+
+    // Only a code that is one plain word is believed; "invalid_grant" with a line break after
+    // it would otherwise end the grant and reach the log.
+    void refusalCodesAreTakenOnlyWhenPlain_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("grantEnded");
+        QTest::newRow("plain") << QByteArray(R"({"error":"invalid_grant"})")
+                               << QStringLiteral("(invalid_grant)") << true;
+        QTest::newRow("trailing line break") << QByteArray(R"({"error":"invalid_grant\n"})")
+                                             << QStringLiteral("(no reason given)") << false;
+        QTest::newRow("forged log line")
+            << QByteArray(R"({"error":"x\n2026-01-01 zelto.account: signed in"})")
+            << QStringLiteral("(no reason given)") << false;
+    }
+
+    void refusalCodesAreTakenOnlyWhenPlain() {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, shown);
+        QFETCH(bool, grantEnded);
+        GoogleOAuthTestServer& server = *m_server;
+        server.http().route("POST", "/token",
+                            [body](const HttpRequest&) { return HttpResponse::json(body, 400); });
+        TokenEndpoint tokens(server.clientConfig(), newGoogleHttpClient());
+        const auto refused = awaitTask(
+            tokens.refresh(AccessCredentials{{}, QStringLiteral("refresh-1"), driveScopes}));
+        QVERIFY(!refused);
+        QVERIFY2(refused.error().error.message.contains(shown),
+                 qPrintable(refused.error().error.message));
+        QCOMPARE(refused.error().grantEnded(), grantEnded);
     }
 
     void theClientSendsTheBearerTokenAndTheConsentClientRenewsIt() {

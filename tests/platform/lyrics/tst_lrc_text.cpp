@@ -24,6 +24,10 @@ private Q_SLOTS:
             << QStringLiteral("[00:00.00]b\n[00:00.50]a");
         QTest::newRow("negative offset after the lines")
             << QStringLiteral("[00:01.00]a\n[offset: -250]") << QStringLiteral("[00:01.25]a");
+        QTest::newRow("offsets beyond a day are none")
+            << QStringLiteral("[offset:-9223372036854775807]\n[00:01.00]a\n"
+                              "[offset:+9223372036854775807]")
+            << QStringLiteral("[00:01.00]a");
         QTest::newRow("ID tags") << QStringLiteral(
                                         "[ar:Aurora Vale]\n[ti:Song]\n[al:Night]\n[length: 03:20]\n"
                                         "[by:someone]\n[re:editor]\n[#:a comment]\n[00:05.00]words")

@@ -1,4 +1,5 @@
 #include "platform/youtube/caption_parser.h"
+#include "platform/youtube/yt_dlp_json.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 
 #include "support/qcoro_test.h"
@@ -171,6 +172,50 @@ private Q_SLOTS:
         QVERIFY(!bestAudioStream({}));
     }
 
+    // A length or size that is negative or beyond 64 bits (converting it would be undefined
+    // behaviour) counts as unknown.
+    void numbersThatAreNoLengthOrSizeAreUnknown_data() {
+        QTest::addColumn<QJsonValue>("number");
+        QTest::addColumn<qint64>("durationUs"); // -1: unknown
+        QTest::addColumn<qint64>("size");       // 0: unknown
+        QTest::newRow("plain") << QJsonValue(212.5) << qint64(212'500'000) << qint64(213);
+        QTest::newRow("negative") << QJsonValue(-5) << qint64(-1) << qint64(0);
+        QTest::newRow("beyond 64 bits") << QJsonValue(1e300) << qint64(-1) << qint64(0);
+        QTest::newRow("beyond 64 bits in microseconds only")
+            << QJsonValue(1e16) << qint64(-1) << qint64(10'000'000'000'000'000);
+        QTest::newRow("text") << QJsonValue(QStringLiteral("212")) << qint64(-1) << qint64(0);
+    }
+    void numbersThatAreNoLengthOrSizeAreUnknown() {
+        QFETCH(QJsonValue, number);
+        QFETCH(qint64, durationUs);
+        QFETCH(qint64, size);
+        QJsonObject video = YtDlpStandIn::video(QStringLiteral("V"), 60);
+        video.insert(QStringLiteral("id"), QStringLiteral("vvvvvvvvvvv"));
+        video.insert(QStringLiteral("duration"), number);
+        QJsonObject format = YtDlpStandIn::audioFormat(QStringLiteral("/a"), 130.2, number);
+        format.insert(QStringLiteral("url"), QStringLiteral("https://127.0.0.1/a"));
+        video.insert(QStringLiteral("formats"), QJsonArray{format});
+        const auto details = YtDlpJson::videoDetails(video);
+        QVERIFY(details);
+        QCOMPARE(details->duration.value_or(-1us).count(), durationUs);
+        QCOMPARE(YtDlpJson::audioStreams(video).value(0).sizeBytes, size);
+    }
+
+    // A title becomes a file name, a tag and a line on screen: a NUL would cut the file name
+    // before its extension, a line break split the line.
+    void namesAreOneLineOfText() {
+        QJsonObject video = YtDlpStandIn::video(QStringLiteral("V"), 60);
+        video.insert(QStringLiteral("id"), QStringLiteral("vvvvvvvvvvv"));
+        const QString title =
+            QStringLiteral("Song") + QChar(0) + QStringLiteral(" part\r\ntwo\u2028end");
+        video.insert(QStringLiteral("title"), title);
+        video.insert(QStringLiteral("channel"), QStringLiteral("\tSinger\x1b[31m"));
+        const auto details = YtDlpJson::videoDetails(video);
+        QVERIFY(details);
+        QCOMPARE(details->title, QStringLiteral("Song part two end"));
+        QCOMPARE(details->author, QStringLiteral("Singer [31m"));
+    }
+
     void theVideosOwnLanguageWinsOverABetterDub_data() {
         QTest::addColumn<QJsonValue>("dubPreference");
         QTest::addColumn<QJsonValue>("originalPreference");
@@ -243,6 +288,9 @@ private Q_SLOTS:
         QTest::newRow("other site") << QStringLiteral("https://example.com/watch?v=vvvvvvvvvvv");
         QTest::newRow("option-like") << QStringLiteral("--exec=rm");
         QTest::newRow("empty") << QString();
+        QTest::newRow("id with a line break") << QStringLiteral("-vvvvvvvvvv\n");
+        QTest::newRow("watch id with a line break")
+            << QStringLiteral("https://www.youtube.com/watch?v=-vvvvvvvvvv%0A");
     }
     void addressesThatAreNotVideosStartNoProcess() {
         QFETCH(QString, address);
@@ -315,6 +363,11 @@ private Q_SLOTS:
                                   << QJsonObject{{QStringLiteral("print"),
                                                   QStringLiteral("[download] 5%")}}
                                   << notJson;
+        // Its output is held until it ends: one that prints without end is stopped.
+        QTest::newRow("endless output")
+            << YtDlpStandIn::program()
+            << QJsonObject{{QStringLiteral("print"), QString(33 * 1024 * 1024, u' ')}}
+            << QStringLiteral("yt-dlp printed more than 32 MiB of JSON.");
     }
     void ytDlpFailuresAreClearErrors() {
         QFETCH(QString, program);
@@ -482,6 +535,27 @@ world</p><p t="3200" d="10">
                    "next<00:00:02.800><c> line</c>\n")
             << QList<YouTubeCaption>{{QStringLiteral("hello world"), 0ms, 2310ms},
                                      {QStringLiteral("next line"), 2320ms, 2680ms}};
+        // A negative or unreadable start is no place in the track: the caption is dropped. A
+        // negative length counts as none.
+        const QList<YouTubeCaption> kept{{QStringLiteral("kept"), 1000ms, 0ms}};
+        QTest::newRow("json3, times that are none")
+            << QStringLiteral("json3") << QByteArray(R"({"events":[
+            {"tStartMs":-1500,"dDurationMs":100,"segs":[{"utf8":"negative"}]},
+            {"tStartMs":1e300,"dDurationMs":100,"segs":[{"utf8":"huge"}]},
+            {"tStartMs":1000,"dDurationMs":-5,"segs":[{"utf8":"kept"}]}]})")
+            << kept;
+        QTest::newRow("srv3, times that are none")
+            << QStringLiteral("srv3")
+            << QByteArray(R"(<timedtext format="3"><body><p t="-1500" d="100">negative</p>)"
+                          R"(<p t="99999999999999999999" d="1">huge</p><p d="1">none</p>)"
+                          R"(<p t="1000" d="-5">kept</p></body></timedtext>)")
+            << kept;
+        QTest::newRow("vtt, times that are none")
+            << QStringLiteral("vtt")
+            << QByteArray("WEBVTT\n\n-00:01.000 --> 00:02.000\nnegative\n\n"
+                          "9999999999999999:00.000 --> 9999999999999999:01.000\nhuge\n\n"
+                          "00:+1.000 --> 00:02.000\nsigned\n\n00:01.000 --> 00:00.500\nkept\n")
+            << kept;
     }
     void captionFormats() {
         QFETCH(QString, format);

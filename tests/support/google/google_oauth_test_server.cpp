@@ -79,6 +79,12 @@ HttpResponse GoogleOAuthTestServer::consent(const HttpRequest& request) {
         answer.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied"));
         answer.addQueryItem(QStringLiteral("state"), value(q, "state"));
         break;
+    case ConsentAnswer::forgedError:
+        // Anyone can send the browser to the redirect address with a query of their own; a
+        // "$"-anchored check would take this code, line break and all.
+        answer.addQueryItem(QStringLiteral("error"), QStringLiteral("access_denied\n"));
+        answer.addQueryItem(QStringLiteral("state"), value(q, "state"));
+        break;
     case ConsentAnswer::noCode:
         answer.addQueryItem(QStringLiteral("state"), value(q, "state"));
         break;

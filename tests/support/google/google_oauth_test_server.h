@@ -20,7 +20,7 @@ class GoogleOAuthTestServer : public QObject {
     Q_OBJECT
 
 public:
-    enum class ConsentAnswer { grant, wrongState, accessDenied, noCode };
+    enum class ConsentAnswer { grant, wrongState, accessDenied, forgedError, noCode };
 
     explicit GoogleOAuthTestServer(QObject* parent = nullptr);
 

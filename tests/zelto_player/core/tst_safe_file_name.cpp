@@ -15,6 +15,9 @@ private Q_SLOTS:
         QTest::newRow("plain") << s("Song - Live (2019)") << s("Song - Live (2019).mp3");
         QTest::newRow("refused characters") << s("a<b>c:d\"e/f\\g|h?i*j") << s("abcdefghij.mp3");
         QTest::newRow("control characters") << s("a\tb\nc\x01") << s("abc.mp3");
+        QTest::newRow("NUL inside") << QStringLiteral("a") + QChar(0) + s("b") << s("ab.mp3");
+        QTest::newRow("separators and direction marks")
+            << s("a\u2028b\u2029c\u0085d\u202Ee\u2066f") << s("abcdef.mp3");
         QTest::newRow("trailing dots and spaces") << s("T.N.T. . ") << s("T.N.T.mp3");
         QTest::newRow("reserved device name") << s("con") << s("con_.mp3");
         QTest::newRow("reserved before a dot") << s("NUL.old") << s("NUL_.old.mp3");

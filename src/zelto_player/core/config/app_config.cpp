@@ -1,25 +1,92 @@
 #include "app_config.h"
 
-#include <QSettings>
+#include "ini_file.h"
+
+#include "common/logging.h"
+
 #include <QStandardPaths>
 
 namespace {
-void readText(const QSettings& file, const char* key, QString& target) {
-    target = file.value(QLatin1String(key), target).toString();
+// A value that is not what its key needs keeps the default; the warning names the key only,
+// since the values of some keys are secrets.
+void warnInvalid(const char* key, const char* need) {
+    qCWarning(lcSettings).noquote()
+        << "configuration:" << key << "is not" << need << "and keeps its default";
 }
 
-void readUrl(const QSettings& file, const char* key, QUrl& target) {
-    const QString text = file.value(QLatin1String(key)).toString();
-    if (!text.isEmpty())
-        target = QUrl(text);
+void readText(const IniFile& file, const char* key, QString& target) {
+    target = file.value(QLatin1String(key)).value_or(target);
 }
 
-void readInt(const QSettings& file, const char* key, int& target) {
-    target = file.value(QLatin1String(key), target).toInt();
+// A service address: absolute, over HTTP(S), with a host.
+bool isServiceAddress(const QUrl& url) {
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
 }
 
-void readBool(const QSettings& file, const char* key, bool& target) {
-    target = file.value(QLatin1String(key), target).toBool();
+void readUrl(const IniFile& file, const char* key, QUrl& target) {
+    const QString text = file.value(QLatin1String(key)).value_or(QString());
+    if (text.isEmpty())
+        return;
+    const QUrl url(text, QUrl::StrictMode);
+    if (isServiceAddress(url))
+        target = url;
+    else
+        warnInvalid(key, "an absolute http(s) address");
+}
+
+// An address prefix that an id is appended to.
+void readUrlPrefix(const IniFile& file, const char* key, QString& target) {
+    const QString text = file.value(QLatin1String(key)).value_or(QString());
+    if (text.isEmpty())
+        return;
+    if (isServiceAddress(QUrl(text, QUrl::StrictMode)))
+        target = text;
+    else
+        warnInvalid(key, "an absolute http(s) address");
+}
+
+void readInt(const IniFile& file, const char* key, int& target, int lowest, int highest) {
+    const std::optional<QString> text = file.value(QLatin1String(key));
+    if (!text)
+        return;
+    bool isNumber = false;
+    const int number = text->toInt(&isNumber);
+    if (isNumber && number >= lowest && number <= highest)
+        target = number;
+    else
+        warnInvalid(
+            key,
+            qPrintable(QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest)));
+}
+
+void readBool(const IniFile& file, const char* key, bool& target) {
+    const QString text = file.value(QLatin1String(key)).value_or(QString()).toLower();
+    if (text == QLatin1String("true") || text == QLatin1String("1"))
+        target = true;
+    else if (text == QLatin1String("false") || text == QLatin1String("0"))
+        target = false;
+    else if (!text.isEmpty())
+        warnInvalid(key, "true or false");
+}
+
+// "host:port" entries, separated by commas.
+void readProbeAddresses(const IniFile& file, const char* key, QStringList& target) {
+    const std::optional<QString> text = file.value(QLatin1String(key));
+    if (!text)
+        return;
+    QStringList addresses;
+    for (const QString& entry : text->split(u',', Qt::SkipEmptyParts)) {
+        const QString address = entry.trimmed();
+        const QUrl parsed(QStringLiteral("tcp://") + address, QUrl::StrictMode);
+        if (!parsed.isValid() || parsed.host().isEmpty() || parsed.port() <= 0 ||
+            !parsed.path().isEmpty())
+            return warnInvalid(key, "a list of host:port addresses");
+        addresses << address;
+    }
+    if (addresses.isEmpty())
+        return warnInvalid(key, "a list of host:port addresses");
+    target = addresses;
 }
 
 QUrl emulatorUrl(const QByteArray& hostAndPort, const QString& path) {
@@ -43,7 +110,7 @@ AppConfig AppConfig::load() {
 
 AppConfig AppConfig::fromFile(const QString& path) {
     AppConfig config;
-    const QSettings file(path, QSettings::IniFormat);
+    const IniFile file = IniFile::read(path);
     readText(file, "firebase/apiKey", config.firebaseApiKey);
     readText(file, "firebase/projectId", config.firebaseProjectId);
     readUrl(file, "firebase/identityToolkitBase", config.identityToolkitBase);
@@ -55,23 +122,22 @@ AppConfig AppConfig::fromFile(const QString& path) {
     readUrl(file, "google/tokenEndpoint", config.googleTokenEndpoint);
     readUrl(file, "google/revokeEndpoint", config.googleRevokeEndpoint);
     readUrl(file, "google/driveBase", config.driveBase);
-    readText(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
-    readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds);
-    readInt(file, "drive/offlineCacheMB", config.driveOfflineCacheMB);
+    readUrlPrefix(file, "google/driveDownloadPrefix", config.driveDownloadPrefix);
+    readInt(file, "google/consentTimeoutSeconds", config.consentTimeoutSeconds, 10, 24 * 3600);
+    readInt(file, "drive/offlineCacheMB", config.driveOfflineCacheMB, 0, 1024 * 1024);
     readBool(file, "desktop/trackNotifications", config.trackNotifications);
     readText(file, "youtube/ytDlpPath", config.ytDlpPath);
     readUrl(file, "youtube/ytDlpReleaseBase", config.ytDlpReleaseBase);
     readUrl(file, "youtube/denoArchiveUrl", config.denoArchiveUrl);
     readText(file, "youtube/ytDlpSigningKeyFile", config.ytDlpSigningKeyFile);
     readText(file, "youtube/ytDlpSigningFingerprint", config.ytDlpSigningFingerprint);
-    readText(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
-    readText(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
+    readUrlPrefix(file, "youtube/watchPrefix", config.youtubeWatchPrefix);
+    readUrlPrefix(file, "youtube/thumbnailPrefix", config.youtubeThumbnailPrefix);
     readUrl(file, "lyrics/lrclibBase", config.lrclibBase);
     readText(file, "youtube/ffmpegPath", config.ffmpegPath);
-    config.probeAddresses =
-        file.value(QStringLiteral("network/probeAddresses"), config.probeAddresses).toStringList();
-    readInt(file, "network/probeIntervalMs", config.probeIntervalMs);
-    readInt(file, "network/probeTimeoutMs", config.probeTimeoutMs);
+    readProbeAddresses(file, "network/probeAddresses", config.probeAddresses);
+    readInt(file, "network/probeIntervalMs", config.probeIntervalMs, 1000, 3600 * 1000);
+    readInt(file, "network/probeTimeoutMs", config.probeTimeoutMs, 100, 60 * 1000);
     readText(file, "images/defaultAlbumArtUrl", config.defaultAlbumArtUrl);
     readText(file, "storage/service", config.secureStorageService);
     return config;

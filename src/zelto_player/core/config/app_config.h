@@ -4,10 +4,9 @@
 #include <QStringList>
 #include <QUrl>
 
-class QSettings;
-
 // Deployment values, read from an INI file (see README) with the Firebase tools' environment
-// overrides. Keys, secrets and tokens from here are never logged.
+// overrides. A value that is not what its key needs keeps the default, with a warning that
+// names the key. Keys, secrets and tokens from here are never logged.
 struct AppConfig {
     // Firebase (account)
     QString firebaseApiKey;

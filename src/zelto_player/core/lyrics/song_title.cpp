@@ -35,7 +35,7 @@ QString withoutFeaturing(QString text) {
 }
 
 QString withoutQuotes(QString text) {
-    static const QRegularExpression quoted(QStringLiteral("^[\"'“‘](.+)[\"'”’]$"));
+    static const QRegularExpression quoted(QStringLiteral("^[\"'“‘](.+)[\"'”’]\\z"));
     const QRegularExpressionMatch match = quoted.match(text);
     return match.hasMatch() ? match.captured(1).trimmed() : text;
 }
@@ -46,8 +46,8 @@ QString cleaned(const QString& text) {
 
 // "Artist - Topic" (YouTube's channels of a label's releases) and "ArtistVEVO".
 QString artistOfChannel(const QString& channel, bool* topic) {
-    static const QRegularExpression topicSuffix(QStringLiteral("\\s+-\\s+Topic$"));
-    static const QRegularExpression vevoSuffix(QStringLiteral("\\s*VEVO$"),
+    static const QRegularExpression topicSuffix(QStringLiteral("\\s+-\\s+Topic\\z"));
+    static const QRegularExpression vevoSuffix(QStringLiteral("\\s*VEVO\\z"),
                                                QRegularExpression::CaseInsensitiveOption);
     // VEVO channel names run the words together: "TaylorSwift" is "Taylor Swift".
     static const QRegularExpression wordJoint(QStringLiteral("(\\p{Ll})(\\p{Lu})"));

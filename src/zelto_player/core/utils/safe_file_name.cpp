@@ -8,8 +8,14 @@ namespace {
 
 constexpr qsizetype maxNameBytes = 200;
 
+// Control characters (a NUL would cut the name where a C string ends), line separators, the
+// direction marks that can make "x\u202Eexe.mp3" read as "x3pm.exe", and what Windows refuses.
 bool refused(char32_t c) {
-    return c < 0x20 || c == 0x7F || QStringView(u"<>:\"/\\|?*").contains(QChar(c));
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Other_Control || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069) || c == 0x200E || c == 0x200F ||
+           QStringView(u"<>:\"/\\|?*").contains(QChar(c));
 }
 
 QString trimmedEnd(QString text) {
@@ -34,7 +40,7 @@ QString cutToBytes(const QString& text, qsizetype bytes) {
 
 bool isReservedDeviceName(const QString& base) {
     static const QRegularExpression reserved(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+        QRegularExpression::anchoredPattern(QStringLiteral("CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]")),
         QRegularExpression::CaseInsensitiveOption);
     return reserved.match(base.section(u'.', 0, 0).trimmed()).hasMatch();
 }

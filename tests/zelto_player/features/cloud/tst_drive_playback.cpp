@@ -98,6 +98,7 @@ private Q_SLOTS:
         QTest::newRow("no id") << downloadPrefix;
         QTest::newRow("path escape") << downloadPrefix + QStringLiteral("../../about");
         QTest::newRow("extra query") << downloadPrefix + QStringLiteral("abc&alt=json");
+        QTest::newRow("trailing line break") << downloadPrefix + QStringLiteral("abc\n");
     }
 
     void addressesThatAreNotDriveFilesAreRefused() {

@@ -39,6 +39,8 @@ private Q_SLOTS:
         QTest::newRow("offset") << QStringLiteral("2026-12-15 02:25:07.123+01:00") << QDateTime();
         QTest::newRow("no month 13") << QStringLiteral("2026-13-15 02:25:07.123Z") << QDateTime();
         QTest::newRow("words") << QStringLiteral("tomorrow") << QDateTime();
+        QTest::newRow("trailing line break")
+            << QStringLiteral("2026-12-15 02:25:07.123Z\n") << QDateTime();
     }
 
     void expiryText() {

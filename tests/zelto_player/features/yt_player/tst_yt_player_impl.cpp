@@ -191,8 +191,12 @@ private Q_SLOTS:
             << s("[01:23.45]again\n[00:01.00]earlier\n[100:00.00]late");
         QTest::newRow("a line break is a space")
             << handMade << kWatch
-            << CaptionEvents{{0, s("hello\nworld")}, {1'000, s("one \r\n two")}}
-            << s("[00:00.00]hello world\n[00:01.00]one two");
+            << CaptionEvents{{0, s("hello\nworld")},
+                             {1'000, s("one \r\n two")},
+                             {2'000, s("three\rfour\u2028five\u0085six")},
+                             {3'000, QStringLiteral("seven") + QChar(0) + s("\teight\x0b")}}
+            << s("[00:00.00]hello world\n[00:01.00]one two\n[00:02.00]three four five "
+                 "six\n[00:03.00]seven eight");
         // So that the lyrics can come from elsewhere.
         QTest::newRow("an empty track is no lyrics")
             << handMade << kWatch << CaptionEvents() << QString();

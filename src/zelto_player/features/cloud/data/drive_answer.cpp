@@ -78,6 +78,7 @@ QString driveQueryLiteral(const QString& text) {
 }
 
 bool isDriveFileId(const QString& text) {
-    static const QRegularExpression driveId(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    static const QRegularExpression driveId(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]+")));
     return driveId.match(text).hasMatch();
 }

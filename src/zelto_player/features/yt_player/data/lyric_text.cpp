@@ -1,9 +1,9 @@
 #include "lyric_text.h"
 
+#include "common/printable_text.h"
 #include "platform/lyrics/lrc_text.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <utility>
@@ -19,10 +19,9 @@ QString LyricText::fromCaptions(const QList<YouTubeCaption>& captions) {
     lineOfStart.reserve(captions.size());
     for (const YouTubeCaption& caption : captions) {
         const qint64 start = caption.start.count();
-        // A line break inside a caption separates words: it becomes one space.
-        static const QRegularExpression lineBreaks(QStringLiteral("\\s*[\\r\\n]+\\s*"));
-        QString text = caption.text;
-        text.replace(lineBreaks, QStringLiteral(" "));
+        // A line break of any kind inside a caption separates words: it becomes one space, and
+        // no other control character reaches the lyric lines.
+        QString text = singleLineText(caption.text);
         const auto found = lineOfStart.constFind(start);
         if (found != lineOfStart.constEnd()) {
             lines[*found].second = std::move(text);

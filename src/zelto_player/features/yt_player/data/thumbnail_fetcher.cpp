@@ -1,5 +1,6 @@
 #include "thumbnail_fetcher.h"
 
+#include "common/bounded_reply.h"
 #include "common/logging.h"
 #include "platform/youtube/reply_error_text.h"
 
@@ -30,17 +31,8 @@ QCoro::Task<std::optional<CoverImage>> ThumbnailFetcher::fetch(QUrl address) {
     QNetworkRequest request(address);
     request.setTransferTimeout(int(m_timeout.count()));
     std::unique_ptr<QNetworkReply> reply(m_network.get(request));
-    QNetworkReply* const watched = reply.get();
-    bool tooLarge = false;
-    QObject::connect(watched, &QNetworkReply::downloadProgress, watched,
-                     [this, watched, &tooLarge](qint64 received, qint64 total) {
-                         if (received > m_maxBytes || total > m_maxBytes) {
-                             tooLarge = true;
-                             watched->abort();
-                         }
-                     });
-    co_await watched;
-    if (tooLarge) {
+    Outcome<QByteArray> bytes = co_await readBoundedBody(*reply, m_maxBytes);
+    if (!bytes) {
         qCInfo(lcYouTube).noquote() << "no cover: the thumbnail of" << address.host()
                                     << "is larger than" << m_maxBytes << "bytes";
         co_return std::nullopt;
@@ -49,12 +41,11 @@ QCoro::Task<std::optional<CoverImage>> ThumbnailFetcher::fetch(QUrl address) {
         qCInfo(lcYouTube).noquote() << "no cover:" << replyErrorText(*reply);
         co_return std::nullopt;
     }
-    QByteArray bytes = reply->readAll();
-    const std::optional<QString> extension = pictureExtension(bytes);
+    const std::optional<QString> extension = pictureExtension(*bytes);
     if (!extension) {
         qCInfo(lcYouTube).noquote()
             << "no cover: the thumbnail of" << address.host() << "is no JPEG or PNG";
         co_return std::nullopt;
     }
-    co_return CoverImage{std::move(bytes), *extension};
+    co_return CoverImage{std::move(*bytes), *extension};
 }

@@ -18,7 +18,8 @@ std::unexpected<PlatformError> fileError(const QString& what, const QString& why
 
 // yt-dlp's "ext" becomes part of a file name: only a plain extension is taken.
 bool isPlainExtension(const QString& extension) {
-    static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,5}$"));
+    static const QRegularExpression plain(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9]{1,5}")));
     return plain.match(extension).hasMatch();
 }
 

@@ -1,5 +1,6 @@
 #include "album_art_loader.h"
 
+#include "common/bounded_reply.h"
 #include "common/logging.h"
 
 #include <QCoroFuture>
@@ -9,6 +10,11 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
+
+namespace {
+// A cover is a picture of a few hundred KiB; a larger answer is not held in memory.
+constexpr qint64 kMaxCoverBytes = 16 * 1024 * 1024;
+} // namespace
 
 AlbumArtLoader::AlbumArtLoader(std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent)
@@ -27,12 +33,16 @@ QCoro::Task<std::optional<QImage>> AlbumArtLoader::load(QString address) {
     }
     std::unique_ptr<QNetworkReply> reply(m_network.get(QNetworkRequest(url)));
     QTimer::singleShot(m_limit, reply.get(), &QNetworkReply::abort);
-    co_await reply.get();
+    const Outcome<QByteArray> bytes = co_await readBoundedBody(*reply, kMaxCoverBytes);
+    if (!bytes) {
+        qCInfo(lcPlayback) << "cover not loaded: larger than" << kMaxCoverBytes << "bytes";
+        co_return std::nullopt;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         qCInfo(lcPlayback) << "cover not loaded:" << reply->error();
         co_return std::nullopt;
     }
-    QImage image = QImage::fromData(reply->readAll());
+    QImage image = QImage::fromData(*bytes);
     if (image.isNull()) {
         qCInfo(lcPlayback) << "cover is not a readable image";
         co_return std::nullopt;
