@@ -2,29 +2,13 @@
 
 #include "auth_error_text.h"
 #include "common/logging.h"
+#include "firebase_token_answer.h"
 #include "rest_reply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-// The lifetime comes as a decimal text ("3600") from both services.
-std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String userKey,
-                                       QLatin1String idTokenKey, QLatin1String refreshKey,
-                                       QLatin1String lifetimeKey) {
-    FirebaseToken token{body.value(userKey).toString(),
-                        body.value(idTokenKey).toString(),
-                        body.value(refreshKey).toString(),
-                        {}};
-    bool isNumber = false;
-    const qint64 lifetime = body.value(lifetimeKey).toString().toLongLong(&isNumber);
-    if (token.userId.isEmpty() || token.idToken.isEmpty() || token.refreshToken.isEmpty() ||
-        !isNumber || lifetime <= 0)
-        return std::nullopt;
-    token.expiry = QDateTime::currentDateTime().addSecs(lifetime);
-    return token;
-}
-
 // Refusals that end the session; anything else (quota, a bad key, an outage) keeps the token.
 bool endsSession(const RestReply& reply) {
     static const QStringList codes{QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("USER_DISABLED"),
@@ -75,8 +59,7 @@ QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signInWith(QString method
         "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
     if (!reply.isSuccess())
         co_return platformError(authErrorText(reply));
-    auto token = tokenFrom(reply.body, QLatin1String("localId"), QLatin1String("idToken"),
-                           QLatin1String("refreshToken"), QLatin1String("expiresIn"));
+    auto token = FirebaseTokenAnswer::signIn(reply.body);
     if (!token)
         co_return std::unexpected(unreadableAnswer());
     const FirebaseUser user{token->userId, reply.body.value(QLatin1String("email")).toString()};
@@ -105,8 +88,7 @@ QCoro::Task<Outcome<void>> FirebaseAuthClient::refresh() {
     }
     if (!reply.isSuccess())
         co_return platformError(authErrorText(reply));
-    auto token = tokenFrom(reply.body, QLatin1String("user_id"), QLatin1String("id_token"),
-                           QLatin1String("refresh_token"), QLatin1String("expires_in"));
+    auto token = FirebaseTokenAnswer::refresh(reply.body);
     if (!token)
         co_return std::unexpected(unreadableAnswer());
     m_store.setToken(std::move(*token));

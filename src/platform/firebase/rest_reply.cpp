@@ -18,20 +18,26 @@ QString RestReply::errorCode() const {
     return error.value(QLatin1String("status")).toString();
 }
 
+RestReply RestReply::answered(int status, const QByteArray& body) {
+    RestReply answer;
+    answer.status = status;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    answer.bodyIsJson = parseError.error == QJsonParseError::NoError && document.isObject();
+    answer.body = document.object();
+    return answer;
+}
+
 QCoro::Task<RestReply> RestReply::send(QNetworkAccessManager& network, QNetworkRequest request,
                                        QByteArray verb, QByteArray body) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         network.sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
     co_await reply.get();
-    RestReply answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (answer.status == 0) {
-        answer.transportError = reply->error();
-        co_return answer;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status == 0) {
+        RestReply unanswered;
+        unanswered.transportError = reply->error();
+        co_return unanswered;
     }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    answer.bodyIsJson = parseError.error == QJsonParseError::NoError && document.isObject();
-    answer.body = document.object();
-    co_return answer;
+    co_return answered(status, reply->readAll());
 }

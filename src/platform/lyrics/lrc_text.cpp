@@ -19,10 +19,10 @@ QString twoDigits(qint64 value) {
 }
 
 QStringList linesOf(QStringView text) {
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.mid(1);
     static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
-    return text.toString().split(lineEnd);
+    // The text's byte order mark, and those of files joined into it: one left at a line's
+    // start would hide an ID tag or a stamp.
+    return text.toString().remove(QChar(0xFEFF)).split(lineEnd);
 }
 
 // The ID tags of the LRC format ("[ar:Artist]", "[offset:+250]"...). Others in brackets, such as

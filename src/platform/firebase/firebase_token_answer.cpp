@@ -1,0 +1,30 @@
+#include "firebase_token_answer.h"
+
+namespace {
+// The lifetime comes as a decimal text ("3600") from both services.
+std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String userKey,
+                                       QLatin1String idTokenKey, QLatin1String refreshKey,
+                                       QLatin1String lifetimeKey) {
+    FirebaseToken token{body.value(userKey).toString(),
+                        body.value(idTokenKey).toString(),
+                        body.value(refreshKey).toString(),
+                        {}};
+    bool isNumber = false;
+    const qint64 lifetime = body.value(lifetimeKey).toString().toLongLong(&isNumber);
+    if (token.userId.isEmpty() || token.idToken.isEmpty() || token.refreshToken.isEmpty() ||
+        !isNumber || lifetime <= 0)
+        return std::nullopt;
+    token.expiry = QDateTime::currentDateTime().addSecs(lifetime);
+    return token;
+}
+} // namespace
+
+std::optional<FirebaseToken> FirebaseTokenAnswer::signIn(const QJsonObject& body) {
+    return tokenFrom(body, QLatin1String("localId"), QLatin1String("idToken"),
+                     QLatin1String("refreshToken"), QLatin1String("expiresIn"));
+}
+
+std::optional<FirebaseToken> FirebaseTokenAnswer::refresh(const QJsonObject& body) {
+    return tokenFrom(body, QLatin1String("user_id"), QLatin1String("id_token"),
+                     QLatin1String("refresh_token"), QLatin1String("expires_in"));
+}
