@@ -1,10 +1,12 @@
-// Music files' tags and covers through TagLib: the first byte picks the file's extension
-// (TagLib chooses its reader by it), the rest is the file.
+// Music files' tags and covers through TagLib, and the track record made of them: the first
+// byte picks the file's extension (TagLib chooses its reader by it), the rest is the file.
 #include "fuzz_support.h"
 
 #include "platform/audio_tags/audio_tags.h"
+#include "zelto_player/core/audio_player/data/models/audio_file_track.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          {tags->title, tags->artist, tags->album, tags->albumArtist, tags->genre})
         Fuzz::pendingCheck(!Fuzz::hasControlCharacters(text),
                            "a shown tag holds no control characters");
+
+    const ZeltoMusicMetaDataModel track = audioFileTrack(path, *tags, QStringLiteral("qrc:/art"));
+    Fuzz::check(!track.title().isEmpty(), "a track always has a title");
+    Fuzz::check(track.size() == qint64(size - 1), "a track's size is its file's");
+    // The library keeps the record as JSON and reads it back (a negative length, broken above,
+    // is refused there).
+    if (tags->durationMs < 0)
+        return 0;
+    const auto stored = ZeltoMusicMetaDataModel::fromJson(
+        QJsonDocument::fromJson(track.toJson().toCompactJson()).object());
+    Fuzz::check(stored && *stored == track, "a track record survives a write and read");
     return 0;
 }
