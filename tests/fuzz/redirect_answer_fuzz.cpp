@@ -28,8 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Whatever code Google sends, percent-encoded in the redirect, comes back unchanged.
-    const QString sent = QString::fromUtf8(head);
+    // Whatever code Google sends, percent-encoded in the redirect, comes back unchanged. (Latin-1
+    // characters: QUrl turns Unicode's noncharacters, such as U+BFFFF, into U+FFFD.)
+    const QString sent = QString::fromLatin1(head);
     if (sent.isEmpty())
         return 0;
     const QByteArray request = "GET /?state=" + expectedState +
