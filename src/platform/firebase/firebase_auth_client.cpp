@@ -1,35 +1,14 @@
 #include "firebase_auth_client.h"
 
 #include "auth_error_text.h"
-#include "common/bearer_token.h"
 #include "common/logging.h"
-#include "common/token_lifetime.h"
+#include "firebase_token_answer.h"
 #include "rest_reply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
-// The lifetime comes as a decimal text ("3600") from both services.
-std::optional<FirebaseToken> tokenFrom(const QJsonObject& body, QLatin1String userKey,
-                                       QLatin1String idTokenKey, QLatin1String refreshKey,
-                                       QLatin1String lifetimeKey) {
-    FirebaseToken token{body.value(userKey).toString(),
-                        body.value(idTokenKey).toString(),
-                        body.value(refreshKey).toString(),
-                        {}};
-    bool isNumber = false;
-    const double lifetime = body.value(lifetimeKey).toString().toDouble(&isNumber);
-    const std::optional<QDateTime> expiry =
-        tokenExpiry(isNumber ? lifetime : 0, QDateTime::currentDateTime());
-    // The identity token goes into a request header: it must be a b64token.
-    if (token.userId.isEmpty() || !isBearerToken(token.idToken) || token.refreshToken.isEmpty() ||
-        !expiry)
-        return std::nullopt;
-    token.expiry = *expiry;
-    return token;
-}
-
 // Refusals that end the session; anything else (quota, a bad key, an outage) keeps the token.
 bool endsSession(const RestReply& reply) {
     static const QStringList codes{QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("USER_DISABLED"),
@@ -80,8 +59,7 @@ QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signInWith(QString method
         "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
     if (!reply.isSuccess())
         co_return platformError(authErrorText(reply));
-    auto token = tokenFrom(reply.body, QLatin1String("localId"), QLatin1String("idToken"),
-                           QLatin1String("refreshToken"), QLatin1String("expiresIn"));
+    auto token = FirebaseTokenAnswer::signIn(reply.body);
     if (!token)
         co_return std::unexpected(unreadableAnswer());
     const FirebaseUser user{token->userId, reply.body.value(QLatin1String("email")).toString()};
@@ -110,8 +88,7 @@ QCoro::Task<Outcome<void>> FirebaseAuthClient::refresh() {
     }
     if (!reply.isSuccess())
         co_return platformError(authErrorText(reply));
-    auto token = tokenFrom(reply.body, QLatin1String("user_id"), QLatin1String("id_token"),
-                           QLatin1String("refresh_token"), QLatin1String("expires_in"));
+    auto token = FirebaseTokenAnswer::refresh(reply.body);
     if (!token)
         co_return std::unexpected(unreadableAnswer());
     m_store.setToken(std::move(*token));

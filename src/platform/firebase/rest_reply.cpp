@@ -23,24 +23,28 @@ QString RestReply::errorCode() const {
     return codeShape.match(status).hasMatch() ? status : QString();
 }
 
+RestReply RestReply::answered(int status, const QByteArray& body) {
+    RestReply answer;
+    answer.status = status;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    answer.bodyIsJson = parseError.error == QJsonParseError::NoError && document.isObject();
+    answer.body = document.object();
+    return answer;
+}
+
 QCoro::Task<RestReply> RestReply::send(QNetworkAccessManager& network, QNetworkRequest request,
                                        QByteArray verb, QByteArray body) {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(
         network.sendCustomRequest(request, verb, body), [](QNetworkReply* r) { r->deleteLater(); });
     const Outcome<QByteArray> bounded = co_await readBoundedBody(*reply, kMaxJsonAnswerBytes);
-    RestReply answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (!bounded) {
-        answer.status = 0;
-        answer.tooLarge = true;
+    const int status =
+        bounded ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;
+    if (status == 0) {
+        RestReply unanswered;
+        unanswered.tooLarge = !bounded;
+        unanswered.transportError = reply->error();
+        co_return unanswered;
     }
-    if (answer.status == 0) {
-        answer.transportError = reply->error();
-        co_return answer;
-    }
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(*bounded, &parseError);
-    answer.bodyIsJson = parseError.error == QJsonParseError::NoError && document.isObject();
-    answer.body = document.object();
-    co_return answer;
+    co_return answered(status, *bounded);
 }

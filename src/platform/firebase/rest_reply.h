@@ -22,6 +22,8 @@ struct RestReply {
     // The service's error code, e.g. "EMAIL_EXISTS" or "PERMISSION_DENIED"; empty when none.
     QString errorCode() const;
 
+    // The reply of an answer with this status and body.
+    static RestReply answered(int status, const QByteArray& body);
     // Sends and waits; never fails by itself, every outcome is described by the reply.
     static QCoro::Task<RestReply> send(QNetworkAccessManager& network, QNetworkRequest request,
                                        QByteArray verb, QByteArray body = {});

@@ -5,10 +5,10 @@
 #include "google_http_client.h"
 #include "loopback_redirect_listener.h"
 #include "pkce_pair.h"
+#include "redirect_answer.h"
 #include "token_endpoint.h"
 
 #include <QCoroSignal>
-#include <QRegularExpression>
 
 namespace {
 QUrl consentAddress(const OAuthClientConfig& client, const QUrl& redirectUri,
@@ -32,26 +32,6 @@ QUrl consentAddress(const OAuthClientConfig& client, const QUrl& redirectUri,
     QUrl address = client.authorizationEndpoint;
     address.setQuery(query);
     return address;
-}
-
-// The authorization code of the browser's answer, or why the answer is refused.
-Outcome<QString> codeFrom(const QUrlQuery& answer, const QByteArray& expectedState) {
-    const QString error = answer.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded);
-    if (!error.isEmpty()) {
-        static const QRegularExpression plainWord(
-            QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_]{1,64}")));
-        return platformError(QStringLiteral("Google Drive access was not granted (") +
-                             (plainWord.match(error).hasMatch() ? error : QStringLiteral("error")) +
-                             QStringLiteral(")."));
-    }
-    if (answer.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded).toLatin1() !=
-        expectedState)
-        return platformError(
-            QStringLiteral("The browser's answer did not belong to this sign-in and was refused."));
-    const QString code = answer.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-    if (code.isEmpty())
-        return platformError(QStringLiteral("The browser's answer carried no authorization."));
-    return code;
 }
 } // namespace
 
@@ -86,7 +66,7 @@ QCoro::Task<Outcome<std::shared_ptr<AuthenticatedHttpClient>>> ConsentFlow::run(
 
     if (!listener.result())
         co_return std::unexpected(listener.result().error());
-    const Outcome<QString> code = codeFrom(*listener.result(), state);
+    const Outcome<QString> code = RedirectAnswer::code(*listener.result(), state);
     if (!code)
         co_return std::unexpected(code.error());
 

@@ -1,5 +1,7 @@
 #include "loopback_redirect_listener.h"
 
+#include "redirect_answer.h"
+
 #include <QTcpSocket>
 
 namespace {
@@ -64,16 +66,14 @@ void LoopbackRedirectListener::onReadyRead(QTcpSocket* socket) {
     }
     if (!buffer.contains("\r\n\r\n"))
         return;
-    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
-    const QUrl target(QString::fromLatin1(requestLine.value(1)));
-    // Only the redirect address itself is the answer (a browser also asks for a favicon),
-    // and only the first answer counts.
-    if (isFinished() || requestLine.value(0) != "GET" || target.path() != QLatin1String("/")) {
+    // Only the redirect address itself is the answer, and only the first answer counts.
+    std::optional<QUrlQuery> answer = RedirectAnswer::query(buffer);
+    if (isFinished() || !answer) {
         reply(socket, "404 Not Found", "Not found.");
         return;
     }
     reply(socket, "200 OK", "zelto music received the answer. You may close this window.");
-    finish(QUrlQuery(target));
+    finish(std::move(*answer));
 }
 
 void LoopbackRedirectListener::finish(Outcome<QUrlQuery> result) {

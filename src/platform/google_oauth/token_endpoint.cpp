@@ -1,15 +1,13 @@
 #include "token_endpoint.h"
 
-#include "common/bearer_token.h"
+#include "token_answer.h"
+
 #include "common/bounded_reply.h"
-#include "common/token_lifetime.h"
 
 #include <QCoroNetworkReply>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QRegularExpression>
 
 namespace {
 QByteArray formBody(const QList<std::pair<QString, QString>>& form) {
@@ -20,41 +18,6 @@ QByteArray formBody(const QList<std::pair<QString, QString>>& form) {
         body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
     return body;
-}
-
-// The server's error code ("invalid_grant"), kept only when it is a plain word.
-QString errorCode(const QByteArray& body) {
-    static const QRegularExpression plainWord(
-        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_]{1,64}")));
-    const QString code = QJsonDocument::fromJson(body).object().value(u"error").toString();
-    return plainWord.match(code).hasMatch() ? code : QStringLiteral("no reason given");
-}
-
-std::unexpected<PlatformError> unreadable() {
-    return platformError(QStringLiteral("Google's sign-in answer could not be read."));
-}
-
-Outcome<AccessCredentials> parseTokenAnswer(const QJsonObject& answer, AccessCredentials base) {
-    const QString data = answer.value(u"access_token").toString();
-    const QString type = answer.value(u"token_type").toString();
-    const QJsonValue lifetime = answer.value(u"expires_in");
-    // A token that is no b64token would split the request header it goes into.
-    if (!isBearerToken(data) || type.isEmpty() || !lifetime.isDouble())
-        return unreadable();
-    const std::optional<QDateTime> expiry =
-        tokenExpiry(lifetime.toDouble(), QDateTime::currentDateTimeUtc());
-    if (!expiry)
-        return unreadable();
-    const QJsonValue refreshToken = answer.value(u"refresh_token");
-    if (!refreshToken.isUndefined() && refreshToken.toString().isEmpty())
-        return unreadable();
-    base.accessToken = {type, data, *expiry};
-    if (refreshToken.isString())
-        base.refreshToken = refreshToken.toString();
-    const QString scope = answer.value(u"scope").toString();
-    if (!scope.isEmpty())
-        base.scopes = scope.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return base;
 }
 } // namespace
 
@@ -77,7 +40,7 @@ QCoro::Task<Outcome<AccessCredentials>> TokenEndpoint::exchangeCode(QString code
     const auto answer = co_await post(m_client.tokenEndpoint, std::move(form));
     if (!answer)
         co_return std::unexpected(answer.error().error);
-    co_return parseTokenAnswer(*answer, AccessCredentials{{}, std::nullopt, scopes});
+    co_return TokenAnswer::credentials(*answer, AccessCredentials{{}, std::nullopt, scopes});
 }
 
 QCoro::Task<std::expected<AccessCredentials, TokenEndpointFailure>>
@@ -93,7 +56,7 @@ TokenEndpoint::refresh(AccessCredentials expired) {
     const auto answer = co_await post(m_client.tokenEndpoint, std::move(form));
     if (!answer)
         co_return std::unexpected(answer.error());
-    Outcome<AccessCredentials> renewed = parseTokenAnswer(*answer, std::move(expired));
+    Outcome<AccessCredentials> renewed = TokenAnswer::credentials(*answer, std::move(expired));
     if (!renewed)
         co_return std::unexpected(TokenEndpointFailure{renewed.error(), {}});
     co_return std::move(*renewed);
@@ -127,16 +90,13 @@ QCoro::Task<std::expected<QJsonObject, TokenEndpointFailure>> TokenEndpoint::pos
                     {}});
     const QByteArray& body = *bounded;
     if (status.toInt() != 200) {
-        const QString code = errorCode(body);
+        const QString code = TokenAnswer::errorCode(body);
         co_return std::unexpected(Failure{
             {QStringLiteral("Google refused the sign-in request (") + code + QStringLiteral(").")},
             code});
     }
-    // The revocation endpoint answers with an empty body.
-    if (body.trimmed().isEmpty())
-        co_return QJsonObject();
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        co_return std::unexpected(Failure{unreadable().error(), {}});
-    co_return document.object();
+    Outcome<QJsonObject> answer = TokenAnswer::object(body);
+    if (!answer)
+        co_return std::unexpected(Failure{answer.error(), {}});
+    co_return std::move(*answer);
 }

@@ -20,10 +20,10 @@ QString twoDigits(qint64 value) {
 }
 
 QStringList linesOf(QStringView text) {
-    if (text.startsWith(QChar(0xFEFF)))
-        text = text.mid(1);
     static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
-    return text.toString().split(lineEnd);
+    // The text's byte order mark, and those of files joined into it: one left at a line's
+    // start would hide an ID tag or a stamp.
+    return text.toString().remove(QChar(0xFEFF)).split(lineEnd);
 }
 
 // The ID tags of the LRC format ("[ar:Artist]", "[offset:+250]"...). Others in brackets, such as
@@ -84,20 +84,29 @@ QString LrcText::normalised(QStringView lrc) {
     QList<TimedLine> timed;
     QStringList untimed;
     for (const QString& raw : lines) {
-        QString line = raw.trimmed();
+        const QString line = raw.trimmed();
         if (idTag().match(line).hasMatch())
             continue;
+        // Enhanced LRC times single words ("<00:12.50>word"); the line keeps its own time only.
+        // Word stamps go first, until none is left (taking one out can join another), and the
+        // line's stamps after, so that no stamp is left at the start of the words: the result
+        // then reads back the same.
+        static const QRegularExpression wordStamp(
+            QStringLiteral("<\\d+:\\d{1,2}(?:[.:]\\d{1,3})?>"));
+        QString words = line;
+        while (words.contains(wordStamp))
+            words.remove(wordStamp);
+        words = words.trimmed();
         QList<qint64> starts;
-        while (const std::optional<qint64> start = takeStamp(line))
+        while (const std::optional<qint64> start = takeStamp(words)) {
             starts << *start;
+            words = words.trimmed();
+        }
         if (starts.isEmpty()) {
             untimed << line;
             continue;
         }
-        // Enhanced LRC times single words ("<00:12.50>word"); the line keeps its own time only.
-        static const QRegularExpression wordStamp(
-            QStringLiteral("<\\d+:\\d{1,2}(?:[.:]\\d{1,3})?>"));
-        const QString words = line.remove(wordStamp).simplified();
+        words = words.simplified();
         for (const qint64 start : std::as_const(starts))
             timed.append({std::max<qint64>(0, start - offsetMs), words});
     }

@@ -1,6 +1,7 @@
 #include "drive_uploader.h"
 
 #include "drive_answer.h"
+#include "drive_upload_range.h"
 
 #include "common/logging.h"
 #include "platform/google_oauth/authenticated_http_client.h"
@@ -32,17 +33,6 @@ PlatformError failureOf(const Outcome<HttpReply>& reply) {
                                                  "upload (HTTP %1).")
                                       .arg(reply->status)}
                   : answer.error();
-}
-
-// The bytes Drive holds, from a 308 answer's "Range: bytes=0-N"; none without the header.
-qint64 receivedBytes(const HttpReply& reply) {
-    const QByteArray range = reply.header("Range");
-    const qsizetype dash = range.indexOf('-');
-    if (!range.startsWith("bytes=") || dash < 0)
-        return 0;
-    bool isNumber = false;
-    const qint64 last = range.mid(dash + 1).toLongLong(&isNumber);
-    return isNumber ? last + 1 : 0;
 }
 
 QByteArray contentRange(qint64 first, qsizetype length, qint64 total) {
@@ -142,7 +132,7 @@ DriveUploader::uploadOnce(const DriveUploadRequest& request, const QString& fold
             co_return std::optional(std::move(*uploaded));
         }
         if (reply && reply->status == 308) {
-            received = receivedBytes(*reply);
+            received = driveUploadReceivedBytes(*reply);
             askState = false;
             failures = 0;
             if (m_progress)
