@@ -138,6 +138,9 @@ class TestSecretsStayOutOfLogs : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        // Local accounts even where the test script points other tests at the Auth emulator.
+        qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
+        qunsetenv("FIRESTORE_EMULATOR_HOST");
         QVERIFY(m_dir.isValid());
         // The app's data, settings and caches all under the test's folder, to be searched.
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
