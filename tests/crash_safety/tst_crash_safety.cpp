@@ -55,7 +55,7 @@ private Q_SLOTS:
         const QString folder = m_temporary.filePath(QStringLiteral("downloads"));
         QVERIFY(QDir().mkpath(folder));
         const QString source = m_temporary.filePath(QStringLiteral("source.m4a"));
-        QCOMPARE(writeAudioFile(source, {{{QStringLiteral("title"), toneTitle}}, false, 6.0}),
+        QCOMPARE(writeAudioFile(source, {{{QStringLiteral("title"), toneTitle}}, false, 3.0}),
                  QString());
         const QByteArray bytes = contentOf(source);
         const QRegularExpression wholeName(QStringLiteral(R"(^Crash Track( \(\d+\))?\.m4a$)"));
@@ -64,7 +64,7 @@ private Q_SLOTS:
         QSet<QString> cutOff;
 
         CrashLoop(QStringLiteral("downloads"), folder, {source})
-            .run(kKills, 120ms, [&]() -> std::optional<int> {
+            .run(kKills, 150ms, [&]() -> std::optional<int> {
                 int whole = 0;
                 for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
                     const QString name = entry.fileName();
@@ -82,7 +82,7 @@ private Q_SLOTS:
                 // The library's scan reads each new file as the whole tone, and nothing else.
                 const MusicFolderScan scan = scanMusicFolders({folder}, checked);
                 for (const ScannedTrack& track : scan.changed) {
-                    if (track.tags.title != toneTitle || track.tags.durationMs < 5900)
+                    if (track.tags.title != toneTitle || track.tags.durationMs < 2900)
                         return broken(QStringLiteral("the scan misreads ") + track.location);
                     checked.insert(track.location, track.file);
                 }
