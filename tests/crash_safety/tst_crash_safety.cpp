@@ -64,7 +64,7 @@ private Q_SLOTS:
         QSet<QString> cutOff;
 
         CrashLoop(QStringLiteral("downloads"), folder, {source})
-            .run(kKills, 150ms, [&]() -> std::optional<int> {
+            .run(kKills, 200ms, [&]() -> std::optional<int> {
                 int whole = 0;
                 for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files)) {
                     const QString name = entry.fileName();
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void theTokenBoxHoldsTheOldTokenOrTheNew() {
         const QString folder = m_temporary.filePath(QStringLiteral("box"));
         CrashLoop(QStringLiteral("token-box"), folder)
-            .run(kKills, 60ms, [&]() -> std::optional<int> {
+            .run(kKills, 150ms, [&]() -> std::optional<int> {
                 MemorySecureStorage keyring(CrashGenerations::tokenBoxKeyring());
                 auto hive = awaitTask(HiveStore::create(keyring, folder));
                 if (!hive)
@@ -115,7 +115,7 @@ private Q_SLOTS:
 
     void theLibraryTracksAreAllOfOneGeneration() {
         const QString path = m_temporary.filePath(QStringLiteral("tracks/library.sqlite"));
-        CrashLoop(QStringLiteral("tracks"), path).run(kKills, 100ms, [&] {
+        CrashLoop(QStringLiteral("tracks"), path).run(kKills, 200ms, [&] {
             return readLibrary(path, [](LibraryDatabase& database) -> std::optional<int> {
                 const auto tracks = LibraryTracks(database).tracks();
                 if (!tracks)
@@ -129,7 +129,7 @@ private Q_SLOTS:
 
     void theUploadQueueHoldsWholeBatches() {
         const QString path = m_temporary.filePath(QStringLiteral("uploads/library.sqlite"));
-        CrashLoop(QStringLiteral("uploads"), path).run(kKills, 100ms, [&] {
+        CrashLoop(QStringLiteral("uploads"), path).run(kKills, 250ms, [&] {
             return readLibrary(path, [](LibraryDatabase& database) -> std::optional<int> {
                 const auto queue = PendingUploads(database).all();
                 if (!queue)

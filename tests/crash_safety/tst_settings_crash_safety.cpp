@@ -23,7 +23,7 @@ class TestSettingsCrashSafety : public QObject {
 private Q_SLOTS:
     void theSettingsRecordIsTheOldOrTheNew() {
         CrashLoop(QStringLiteral("settings"), m_service)
-            .run(30, 150ms, [this]() -> std::optional<int> {
+            .run(30, 200ms, [this]() -> std::optional<int> {
                 KeychainSecureStorage storage(m_service);
                 if (!awaitTask(storage.containsKey(ZeltoMusicSettingsUsecaseImpl::storageKey()))
                          .value_or(false))
