@@ -64,6 +64,7 @@ HttpResponse GoogleOAuthTestServer::consent(const HttpRequest& request) {
     const bool consentShown =
         !m_consentGiven || value(q, "prompt").split(QLatin1Char(' ')).contains(u"consent");
     m_codes.insert(code, {value(q, "code_challenge"), redirectUri, consentShown});
+    m_secrets << code;
     QUrlQuery answer;
     switch (m_consentAnswer) {
     case ConsentAnswer::grant:
@@ -104,6 +105,8 @@ HttpResponse GoogleOAuthTestServer::token(const HttpRequest& request) {
             m_codes.contains(value(form, "code")) ? std::optional(m_codes.take(value(form, "code")))
                                                   : std::nullopt;
         const QByteArray verifier = value(form, "code_verifier").toLatin1();
+        if (!verifier.isEmpty())
+            m_secrets << QString::fromLatin1(verifier);
         const QString challenge = QString::fromLatin1(
             QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
                 .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
@@ -113,8 +116,10 @@ HttpResponse GoogleOAuthTestServer::token(const HttpRequest& request) {
         const bool newGrant = m_issueRefreshToken && pending->consentShown;
         const QString refreshToken =
             newGrant ? QStringLiteral("1//refresh-%1").arg(++m_issued) : QString();
-        if (newGrant)
+        if (newGrant) {
             m_refreshTokens.insert(refreshToken);
+            m_secrets << refreshToken;
+        }
         return issueTokens({QStringLiteral("https://www.googleapis.com/auth/drive.file")},
                            refreshToken, newGrant);
     }
@@ -153,6 +158,7 @@ HttpResponse GoogleOAuthTestServer::issueTokens(const QStringList& scopes, const
     const int serial = ++m_issued;
     const QByteArray access = "ya29.access-" + QByteArray::number(serial);
     m_accessTokens.insert(access, QDateTime::currentDateTimeUtc().addSecs(m_lifetimeSeconds));
+    m_secrets << QString::fromLatin1(access);
     if (!grant.isEmpty())
         m_accessTokenGrant.insert(access, grant);
     QJsonObject answer{{QStringLiteral("access_token"), QString::fromLatin1(access)},

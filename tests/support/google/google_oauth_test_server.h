@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,6 +42,9 @@ public:
     bool acceptsAccessToken(const QByteArray& token) const;
     int tokenRequests(const QString& grantType) const;
     QSet<QString> revokedTokens() const { return m_revoked; }
+    // Every code and token handed out so far, and every PKCE verifier it was shown: what must
+    // never reach a log.
+    const QStringList& secretsSeen() const { return m_secrets; }
 
 private:
     struct PendingCode {
@@ -68,4 +72,5 @@ private:
     QHash<QByteArray, QString> m_accessTokenGrant; // access token -> its refresh token
     QSet<QString> m_refreshTokens;
     QSet<QString> m_revoked;
+    QStringList m_secrets;
 };
