@@ -110,6 +110,13 @@ struct ForeignGDriveListing {
     QML_UNCREATABLE("Reached through Zelto.drive.")
 };
 
+struct ForeignMotionPreference {
+    Q_GADGET
+    QML_FOREIGN(MotionPreference)
+    QML_NAMED_ELEMENT(MotionPreference)
+    QML_UNCREATABLE("Reached through Zelto.motion.")
+};
+
 struct ForeignUploadCenter {
     Q_GADGET
     QML_FOREIGN(UploadCenter)

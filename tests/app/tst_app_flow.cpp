@@ -213,10 +213,9 @@ private Q_SLOTS:
         m_ui->window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(m_ui->window()));
         QTRY_VERIFY(bouncing());
+        // A bounce comes within one beat's rest.
         QSet<qreal> scales;
-        for (int sample = 0; sample < 6; ++sample, QTest::qWait(120))
-            scales << (*emoji)->scale();
-        QVERIFY2(scales.size() > 2, "the emoji does not bounce");
+        QTRY_VERIFY_WITH_TIMEOUT((scales << (*emoji)->scale(), scales.size() > 2), 8000);
 
         {
             // Another window takes the focus.

@@ -1,6 +1,7 @@
 #include "running_app.h"
 
 #include "platform/audio_engine/wav_fixture.h"
+#include "support/firestore/loopback_firestore.h"
 #include "support/google/browser_url_launcher.h"
 #include "support/google/drive_test_server.h"
 #include "support/google/google_oauth_test_server.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QUuid>
 #include <QtQml/QQmlExtensionPlugin>
 
 #include <unistd.h>
@@ -29,6 +31,8 @@ Q_IMPORT_QML_PLUGIN(zelto_player_uiPlugin)
 using namespace std::chrono_literals;
 
 namespace {
+// Looks like a Web API key; only the emulator sees it.
+constexpr QByteArrayView apiKey = "AIzaSyZeltoSecretKey-9f3kQ2";
 constexpr int kWait = 20000;
 
 // Everything the app logs, with every category's debug output on, from any thread.
@@ -63,20 +67,22 @@ const QByteArray mediaPath =
 
 // The app signed in, with Drive connected, a YouTube track played and downloaded, everything
 // logged: no password, token, key, code or signed address may show in its output or its files.
-// Accounts are the local ones (the Firebase Auth emulator is not needed): the session tokens are
-// the local backend's.
+// Accounts are a Firebase project's (the Auth emulator and the Firestore stand-in), so the API key
+// and real identity tokens are among what is looked for.
 class TestSecretsStayOutOfLogs : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
     QTemporaryFile m_stderrFile;
     GoogleOAuthTestServer m_oauth;
+    std::unique_ptr<LoopbackFirestore> m_firestore;
     std::unique_ptr<DriveTestServer> m_drive;
     std::unique_ptr<YtDlpStandIn> m_ytDlp;
     std::unique_ptr<RunningApp> m_run;
     PlatformOverrides m_overrides;
     QHash<QString, QByteArray> m_secrets; // what each is -> its text
-    const QString m_email = QStringLiteral("quiet@example.test");
+    const QString m_email =
+        QStringLiteral("quiet-%1@example.test").arg(QUuid::createUuid().toString(QUuid::Id128));
     const QString m_password = QStringLiteral("never-logged-pass-7");
 
     QQuickItem* shown(const QString& name, QObject* scope = nullptr) {
@@ -138,10 +144,12 @@ class TestSecretsStayOutOfLogs : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        // Local accounts even where the test script points other tests at the Auth emulator.
-        qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
-        qunsetenv("FIRESTORE_EMULATOR_HOST");
+        QVERIFY2(!qEnvironmentVariableIsEmpty("FIREBASE_AUTH_EMULATOR_HOST"),
+                 "FIREBASE_AUTH_EMULATOR_HOST is not set: run the tests through scripts/test");
         QVERIFY(m_dir.isValid());
+        m_firestore = std::make_unique<LoopbackFirestore>(QStringLiteral("demo-zelto"));
+        QVERIFY(m_firestore->start());
+        qputenv("FIRESTORE_EMULATOR_HOST", m_firestore->hostAndPort().toUtf8());
         // The app's data, settings and caches all under the test's folder, to be searched.
         for (const char* variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             qputenv(variable, m_dir.filePath(QLatin1String(variable)).toUtf8());
@@ -178,6 +186,9 @@ private Q_SLOTS:
         QVERIFY(m_ytDlp->isReady());
 
         AppConfig config;
+        config.firebaseApiKey = QString::fromLatin1(apiKey);
+        config.firebaseProjectId = QStringLiteral("demo-zelto");
+        config.applyEmulatorOverrides();
         const OAuthClientConfig google = m_oauth.clientConfig();
         config.googleClientId = google.clientId;
         config.googleClientSecret = google.clientSecret;
@@ -193,13 +204,13 @@ private Q_SLOTS:
         m_overrides.urlLauncher = std::make_shared<BrowserUrlLauncher>(true);
         m_overrides.nullAudioOutput = true;
         m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
-        m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
         m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
         m_overrides.temporaryDirectory = m_dir.filePath(QStringLiteral("downloads"));
         QVERIFY(QDir().mkpath(m_overrides.temporaryDirectory));
         m_run = std::make_unique<RunningApp>(config, m_overrides);
         QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
         addSecret(QStringLiteral("the password"), m_password.toUtf8());
+        addSecret(QStringLiteral("the API key"), apiKey.toByteArray());
         addSecret(QStringLiteral("the Google client secret"), google.clientSecret.toUtf8());
         addSecret(QStringLiteral("the media signature"), mediaSignature);
         addSecret(QStringLiteral("the media key signature"), mediaKeySignature);

@@ -1,6 +1,11 @@
 #include "audio_tags.h"
 
+#include "common/printable_text.h"
+
 #include <QFile>
+
+#include <algorithm>
+#include <climits>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/fileref.h>
@@ -15,8 +20,9 @@
 
 namespace {
 
+// Shown and sorted by as one line: a tag's line breaks and other control characters are spaces.
 QString text(const TagLib::String& value) {
-    return QString::fromStdString(value.to8Bit(true)).trimmed();
+    return singleLineText(QString::fromStdString(value.to8Bit(true))).trimmed();
 }
 
 // The first value of a Vorbis comment field.
@@ -71,7 +77,7 @@ AlbumArtistAndDisc albumArtistAndDisc(TagLib::File* file) {
 
 // "3" and "3/12" both give 3.
 int leadingNumber(const QString& value) {
-    return value.section(u'/', 0, 0).trimmed().toInt();
+    return std::max(0, value.section(u'/', 0, 0).trimmed().toInt());
 }
 
 // TagLib's byte vectors share their data: handing one on copies no picture.
@@ -153,14 +159,15 @@ Outcome<AudioTags> readAudioTags(const QString& path) {
         tags.artist = text(tag->artist());
         tags.album = text(tag->album());
         tags.genre = text(tag->genre());
-        tags.year = int(tag->year());
-        tags.trackNumber = int(tag->track());
+        // Unsigned in TagLib; a value past int's range would read as negative.
+        tags.year = int(std::min<unsigned>(tag->year(), INT_MAX));
+        tags.trackNumber = int(std::min<unsigned>(tag->track(), INT_MAX));
         const AlbumArtistAndDisc more = albumArtistAndDisc(file.file());
-        tags.albumArtist = more.albumArtist;
+        tags.albumArtist = singleLineText(more.albumArtist).trimmed();
         tags.discNumber = leadingNumber(more.disc);
     }
     if (const TagLib::AudioProperties* audio = file.audioProperties())
-        tags.durationMs = audio->lengthInMilliseconds();
+        tags.durationMs = std::max(0, audio->lengthInMilliseconds()); // damaged Opus files
     tags.hasCover = coverOf(file.file()).has_value();
     return tags;
 }

@@ -28,7 +28,9 @@ Outcome<AccessCredentials> TokenAnswer::credentials(const QJsonObject& answer,
     const QString type = answer.value(u"token_type").toString();
     const QJsonValue lifetime = answer.value(u"expires_in");
     // A token that is no b64token would split the request header it goes into.
-    if (!isBearerToken(data) || type.isEmpty() || !lifetime.isDouble())
+    // Only bearer tokens are used (the type is compared without case, as OAuth says).
+    if (!isBearerToken(data) || type.compare(u"Bearer", Qt::CaseInsensitive) != 0 ||
+        !lifetime.isDouble())
         return unreadable();
     const std::optional<QDateTime> expiry =
         tokenExpiry(lifetime.toDouble(), QDateTime::currentDateTimeUtc());

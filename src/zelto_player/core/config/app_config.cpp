@@ -3,6 +3,7 @@
 #include "ini_file.h"
 
 #include "common/logging.h"
+#include "common/printable_text.h"
 
 #include <QStandardPaths>
 
@@ -14,8 +15,16 @@ void warnInvalid(const char* key, const char* need) {
         << "configuration:" << key << "is not" << need << "and keeps its default";
 }
 
+// Keys and ids go into request headers and addresses, paths into programs' arguments: a
+// control character would split or change them.
 void readText(const IniFile& file, const char* key, QString& target) {
-    target = file.value(QLatin1String(key)).value_or(target);
+    const std::optional<QString> text = file.value(QLatin1String(key));
+    if (!text)
+        return;
+    if (printableText(*text) == *text)
+        target = *text;
+    else
+        warnInvalid(key, "text without control characters");
 }
 
 // A service address: absolute, over HTTP(S), with a host.

@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 // Whether the desktop asks applications for less motion, read from the desktop portal's settings:
 // the freedesktop.org "reduced-motion" appearance key, or, on desktops whose portal predates it,
@@ -11,8 +10,6 @@
 // the session bus nothing is reduced.
 class MotionPreference : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Built by the composition root")
     Q_PROPERTY(bool reduced READ reduced NOTIFY reducedChanged)
 
 public:

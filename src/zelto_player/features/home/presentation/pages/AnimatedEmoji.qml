@@ -10,6 +10,7 @@ Text {
     property bool inView: true
     readonly property bool seen: visible && inView && Window.active
                                  && Window.window !== null && Window.window.visibility !== Window.Minimized
+    // Whether its clock runs for it: bounces, with rests between them.
     readonly property bool bouncing: _watching && EmojiBeat.running
 
     // Whether this emoji currently counts among the beat's watchers.
