@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           config.ytDlpSigningFingerprint, config.youtubeWatchPrefix, config.youtubeThumbnailPrefix,
           config.ffmpegPath, config.secureStorageService})
         Fuzz::check(!Fuzz::hasControlCharacters(text),
-                           "a configured text holds no control characters");
+                    "a configured text holds no control characters");
     // A timer of 0 ms would spin; a consent with no time could never complete.
     Fuzz::check(config.consentTimeoutSeconds > 0 && config.probeIntervalMs > 0 &&
-                           config.probeTimeoutMs > 0 && config.driveOfflineCacheMB >= 0,
-                       "configured times and sizes are positive");
+                    config.probeTimeoutMs > 0 && config.driveOfflineCacheMB >= 0,
+                "configured times and sizes are positive");
     return 0;
 }

@@ -38,11 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "the cover that the tags announce is the one read");
     // Track, disc and year are shown and sorted by; a negative one sorts before the first.
     Fuzz::check(tags->trackNumber >= 0 && tags->discNumber >= 0 && tags->year >= 0,
-                       "tag numbers are not negative");
+                "tag numbers are not negative");
     for (const QString& text :
          {tags->title, tags->artist, tags->album, tags->albumArtist, tags->genre})
-        Fuzz::check(!Fuzz::hasControlCharacters(text),
-                           "a shown tag holds no control characters");
+        Fuzz::check(!Fuzz::hasControlCharacters(text), "a shown tag holds no control characters");
 
     const ZeltoMusicMetaDataModel track = audioFileTrack(path, *tags, QStringLiteral("qrc:/art"));
     Fuzz::check(!track.title().isEmpty(), "a track always has a title");

@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Fuzz::check(!caption.text.trimmed().isEmpty(), "every caption has visible text");
         // Lyrics are timed by these; a negative time sorts a line before the song starts.
         Fuzz::check(caption.start.count() >= 0 && caption.duration.count() >= 0,
-                           "a caption's start and duration are not negative");
+                    "a caption's start and duration are not negative");
         Fuzz::check(!Fuzz::hasControlCharacters(caption.text, true),
-                           "a shown caption holds no control characters but line breaks");
+                    "a shown caption holds no control characters but line breaks");
     }
     return 0;
 }

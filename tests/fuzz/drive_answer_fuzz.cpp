@@ -16,15 +16,15 @@ void checkFile(const DriveFile& file) {
     // An id that passes reaches API paths and offline file names.
     if (isDriveFileId(file.id))
         Fuzz::check(std::ranges::all_of(file.id,
-                                               [](QChar c) {
-                                                   return (c >= u'a' && c <= u'z') ||
-                                                          (c >= u'A' && c <= u'Z') ||
-                                                          (c >= u'0' && c <= u'9') || c == u'-' ||
-                                                          c == u'_';
-                                               }),
-                           "an accepted Drive id holds only letters, digits, - and _");
+                                        [](QChar c) {
+                                            return (c >= u'a' && c <= u'z') ||
+                                                   (c >= u'A' && c <= u'Z') ||
+                                                   (c >= u'0' && c <= u'9') || c == u'-' ||
+                                                   c == u'_';
+                                        }),
+                    "an accepted Drive id holds only letters, digits, - and _");
     Fuzz::check(!file.name || !Fuzz::hasControlCharacters(*file.name),
-                       "a shown file name holds no control characters");
+                "a shown file name holds no control characters");
 }
 } // namespace
 
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const HttpReply resumeIncomplete{308, {}, {{QByteArrayLiteral("Range"), range}}};
     // The upload resumes from here: a negative count would read the file from before its start.
     Fuzz::check(driveUploadReceivedBytes(resumeIncomplete) >= 0,
-                       "the bytes Drive holds are not negative");
+                "the bytes Drive holds are not negative");
 
     const Outcome<QJsonObject> answer = driveAnswerObject(HttpReply{200, input, {}});
     if (!answer)

@@ -30,9 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fuzz::check(!text.isEmpty(), "a failure is described");
     // The sentence is shown on the sign-in screen and logged.
     Fuzz::check(!Fuzz::hasControlCharacters(text),
-                       "a shown sign-in error holds no control characters");
+                "a shown sign-in error holds no control characters");
     Fuzz::check(!Fuzz::hasControlCharacters(reply.errorCode()),
-                       "an error code holds no control characters");
+                "an error code holds no control characters");
 
     const QDateTime before = QDateTime::currentDateTime();
     checkToken(FirebaseTokenAnswer::signIn(reply.body), before);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The code is shown in a sentence and compared with "invalid_grant".
     const QString code = TokenAnswer::errorCode(body);
     Fuzz::check(isPlainWord(code) || code == QLatin1String("no reason given"),
-                       "a refusal's code is a plain word");
+                "a refusal's code is a plain word");
 
     const Outcome<QJsonObject> answer = TokenAnswer::object(body);
     if (!answer)
@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& scope : credentials->scopes)
         Fuzz::check(!scope.isEmpty() && !scope.contains(u' '), "a scope is one word");
     // The token goes into every request as "Authorization: <type> <data>".
-    Fuzz::check(!Fuzz::hasControlCharacters(token.type) &&
-                           !Fuzz::hasControlCharacters(token.data),
-                       "a token cannot split a request's headers");
+    Fuzz::check(!Fuzz::hasControlCharacters(token.type) && !Fuzz::hasControlCharacters(token.data),
+                "a token cannot split a request's headers");
     return 0;
 }

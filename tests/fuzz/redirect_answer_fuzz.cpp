@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             // The refusal is shown as one sentence.
             Fuzz::check(!Fuzz::hasControlCharacters(code.error().message),
-                               "a refusal holds no control characters");
+                        "a refusal holds no control characters");
         }
     }
 

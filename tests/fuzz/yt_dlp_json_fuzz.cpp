@@ -20,15 +20,14 @@ void checkVideo(const YouTubeSearchResult& video) {
     Fuzz::check(!video.id.isEmpty(), "a video has an id");
     // A duration of 1e300 seconds overflows the conversion to microseconds (a fault being
     // mended with the other out-of-range numbers).
-    Fuzz::check(!video.duration || video.duration->count() >= 0,
-                       "a duration is not negative");
+    Fuzz::check(!video.duration || video.duration->count() >= 0, "a duration is not negative");
     Fuzz::check(video.thumbnails.videoId == video.id, "thumbnails belong to their video");
     for (const QUrl& url : video.thumbnails.urls)
         Fuzz::check(url.isValid() && !url.isEmpty(), "a thumbnail address is valid");
     // Titles and channel names are shown as one line.
     Fuzz::check(!Fuzz::hasControlCharacters(video.title) &&
-                           !Fuzz::hasControlCharacters(video.author),
-                       "a shown title or author holds no control characters");
+                    !Fuzz::hasControlCharacters(video.author),
+                "a shown title or author holds no control characters");
 }
 } // namespace
 
