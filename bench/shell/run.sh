@@ -145,7 +145,7 @@ JSON
         done
         seconds=60
         ((soak_seconds > seconds)) && seconds=$soak_seconds
-        echo "signed in: sign up, idle, the home page 20 s each in front, behind and covered, then ${seconds} s of playback" >&2
+        echo "signed in: sign up, idle, the home page 20 s each behind another window, covered and in front, then ${seconds} s of playback" >&2
         if (source "$work/peers.env" && ZELTO_CONFIG="$work/signed-in.ini" \
             FIREBASE_AUTH_EMULATOR_HOST=127.0.0.1:9199 \
             "$bench/zelto_bench_signed_in" "$seconds" >"$work/signed-in.txt" 2>>"$work/programs.log"); then

@@ -117,20 +117,17 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
     std::printf("signed_in_idle_rss_kb=%lld\n", ProcessSample::now().rssKb);
     std::fflush(stdout); // each figure is on record as soon as it is taken
 
-    // The home page with nothing playing: in front of the user, then behind another window
-    // that has the focus, then fully covered by it.
+    // The home page with nothing playing: behind another window that has the focus, then fully
+    // covered by it, then in front of the user (by then what signing in started has settled).
     if (!openPage(application.window(), QStringLiteral("home")))
         finish(1, "the home page has no navigation entry");
-    application.window()->requestActivate();
-    if (!co_await waitUntil([&application] { return application.window()->isActive(); }, 5s))
-        finish(1, "the window could not take the focus");
-    co_await printState(application.window(), "home_active");
     {
         QWindow other;
         other.setGeometry(0, 0, 300, 200);
         other.show();
         other.requestActivate();
-        if (!co_await waitUntil([&application] { return !application.window()->isActive(); }, 5s))
+        if (!co_await waitUntil([&application] { return !application.window()->isActive(); },
+                                5s))
             finish(1, "another window could not take the focus");
         co_await printState(application.window(), "home_inactive");
         other.setGeometry(application.window()->geometry().adjusted(-10, -10, 10, 10));
@@ -138,7 +135,9 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
         co_await printState(application.window(), "home_covered");
     }
     application.window()->requestActivate();
-    std::fflush(stdout);
+    if (!co_await waitUntil([&application] { return application.window()->isActive(); }, 5s))
+        finish(1, "the window could not take the focus");
+    co_await printState(application.window(), "home_active");
 
     YtPlayerCubit* search = container.ytPlayerCubit();
     search->searchVideo(QStringLiteral("zelto tone"));
