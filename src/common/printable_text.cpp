@@ -23,6 +23,14 @@ QString singleLineText(QStringView text) {
     return line.simplified();
 }
 
+QString multiLineText(QStringView text) {
+    QString lines = text.toString();
+    for (QChar& c : lines)
+        if (c != u'\n' && isControl(c))
+            c = u' ';
+    return lines;
+}
+
 QStringList printableLines(const QByteArray& output) {
     QStringList lines;
     const QString text = QString::fromUtf8(output);

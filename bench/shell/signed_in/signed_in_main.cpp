@@ -126,8 +126,7 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
         other.setGeometry(0, 0, 300, 200);
         other.show();
         other.requestActivate();
-        if (!co_await waitUntil([&application] { return !application.window()->isActive(); },
-                                5s))
+        if (!co_await waitUntil([&application] { return !application.window()->isActive(); }, 5s))
             finish(1, "another window could not take the focus");
         co_await printState(application.window(), "home_inactive");
         other.setGeometry(application.window()->geometry().adjusted(-10, -10, 10, 10));

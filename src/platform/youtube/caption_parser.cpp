@@ -1,5 +1,7 @@
 #include "caption_parser.h"
 
+#include "common/printable_text.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,12 +17,9 @@ using std::chrono::milliseconds;
 // A caption with no start of its own (a negative or unreadable one, given as -1) is dropped; a
 // negative length counts as none.
 // Its lines are kept; any other control character in them (a tab, a NUL) becomes a space.
-void appendVisible(QList<YouTubeCaption>& captions, QString shown, qint64 start, qint64 duration) {
-    for (QChar& c : shown) {
-        const char16_t u = c.unicode();
-        if (u != u'\n' && (u < 0x20 || (u >= 0x7f && u <= 0x9f)))
-            c = u' ';
-    }
+void appendVisible(QList<YouTubeCaption>& captions, const QString& text, qint64 start,
+                   qint64 duration) {
+    QString shown = multiLineText(text);
     if (start >= 0 && !shown.trimmed().isEmpty())
         captions << YouTubeCaption{std::move(shown), milliseconds(start),
                                    milliseconds(std::max<qint64>(duration, 0))};

@@ -13,8 +13,10 @@ qint64 driveUploadReceivedBytes(const HttpReply& reply) {
     // Only plain digits: a sign or a value at the top of the range would give a position
     // before the start or past any file.
     const QByteArray digits = range.mid(dash + 1);
-    bool isNumber = !digits.isEmpty() &&
-                    std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
-    const qint64 last = isNumber ? digits.toLongLong(&isNumber) : 0;
-    return isNumber && last < std::numeric_limits<qint64>::max() ? last + 1 : 0;
+    if (digits.isEmpty() ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    bool fits = false;
+    const qint64 last = digits.toLongLong(&fits);
+    return fits && last < std::numeric_limits<qint64>::max() ? last + 1 : 0;
 }
