@@ -1,8 +1,9 @@
-// The media controls' CPU cost: the app's player with its MPRIS2 service published plays a tone
-// through libmpv (no sound device) for a window with nobody listening, then for a window with
-// `playerctl --follow metadata` subscribed. Prints the process's CPU time over each window, their
-// ratio, and what a bus monitor saw meanwhile: the PropertiesChanged and Seeked signals and the
-// clients' calls to the player.
+// The media controls' CPU cost: the app's player with its MPRIS2 service published plays one long
+// tone through libmpv (no sound device) while the process's CPU time is counted over short slices,
+// alternately with nobody listening and with `playerctl --follow metadata` subscribed (in the
+// order A B B A, so a drift of the machine's load falls on both sides alike). Prints each slice,
+// the two sides' sums and their ratio, and what a bus monitor saw inside the slices: the
+// PropertiesChanged and Seeked signals and the clients' calls to the player.
 #include "desktop/process_lines.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "shell/process_sample.h"
@@ -60,20 +61,35 @@ struct Seen {
     }
 };
 
-struct Window {
+// One measured slice of playback.
+struct Slice {
+    bool client = false;
     double cpuSeconds = 0;
-    // While the track starts: shows that the monitor and the client do see the announcements.
-    Seen starting;
-    Seen measured;
-    bool playedThrough = false;
+    Seen seen;
+    bool played = false;
 };
 
-std::optional<int> windowSeconds(const QStringList& arguments) {
-    if (arguments.size() < 2)
-        return 60;
+struct Lengths {
+    std::chrono::seconds perSide;
+    int slicesPerSide;
+
+    std::chrono::milliseconds slice() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(perSide) / slicesPerSide;
+    }
+};
+
+std::optional<int> argument(const QStringList& arguments, qsizetype index, int fallback, int low,
+                            int high) {
+    if (arguments.size() <= index)
+        return fallback;
     bool ok = false;
-    const int seconds = arguments.at(1).toInt(&ok);
-    return ok && seconds >= 5 && seconds <= 600 ? std::optional(seconds) : std::nullopt;
+    const int value = arguments.at(index).toInt(&ok);
+    return ok && value >= low && value <= high ? std::optional(value) : std::nullopt;
+}
+
+// Slices 1 and 2 of every four have the client: A B B A A B B A ...
+bool clientInSlice(int index) {
+    return index % 4 == 1 || index % 4 == 2;
 }
 
 // The player's state is polled rather than awaited: the bench must not depend on the order of
@@ -89,33 +105,35 @@ QCoro::Task<bool> playAndWait(PlayerStack& stack, const ZeltoMusicMetaDataModel&
     co_return false;
 }
 
-// Plays the track from its start and measures `length` of it, after the warm-up.
-QCoro::Task<Window> measure(PlayerStack& stack, const ZeltoMusicMetaDataModel& track,
-                            std::chrono::seconds length, ProcessLines& monitor,
-                            ProcessLines* client) {
-    Window window;
-    Seen::take(monitor, client);
-    if (!co_await playAndWait(stack, track))
-        co_return window;
-    co_await QCoro::sleepFor(warmUp);
-    window.starting = Seen::take(monitor, client);
+// Starting a client, or not, is followed by this pause before a slice is counted: the client's
+// first questions to the player stay outside the slices, and both sides wait alike.
+constexpr auto settle = 1s;
+
+QCoro::Task<Slice> measureSlice(PlayerStack& stack, bool withClient,
+                                std::chrono::milliseconds length, ProcessLines& monitor) {
+    Slice slice{.client = withClient};
+    ProcessLines client;
+    if (withClient && !client.start(QStringLiteral("playerctl"),
+                                    {QStringLiteral("--player=zeltomusic"),
+                                     QStringLiteral("--follow"), QStringLiteral("metadata")}))
+        co_return slice;
+    co_await QCoro::sleepFor(settle);
+    Seen::take(monitor, withClient ? &client : nullptr);
     const double start = ProcessSample::now().cpuSeconds;
     co_await QCoro::sleepFor(length);
-    window.cpuSeconds = ProcessSample::now().cpuSeconds - start;
-    window.playedThrough = stack.player.isPlaying();
-    window.measured = Seen::take(monitor, client);
-    co_return window;
+    slice.cpuSeconds = ProcessSample::now().cpuSeconds - start;
+    slice.played = stack.player.isPlaying();
+    slice.seen = Seen::take(monitor, withClient ? &client : nullptr);
+    client.stop();
+    co_return slice;
 }
 
-void print(const char* name, const Window& window, std::chrono::seconds length, bool client) {
-    std::printf("%-10s CPU %.3f s over %lld s (%.2f %%)\n", name, window.cpuSeconds,
-                static_cast<long long>(length.count()),
-                100.0 * window.cpuSeconds / double(length.count()));
-    std::printf("           in the window:  ");
-    window.measured.print(client);
-    std::printf("\n           while starting: ");
-    window.starting.print(client);
-    std::printf("\n");
+void printSlice(int index, const Slice& slice, std::chrono::milliseconds length) {
+    std::printf("slice %2d %-9s CPU %.3f s over %.1f s; ", index + 1,
+                slice.client ? "playerctl" : "no client", slice.cpuSeconds,
+                double(length.count()) / 1000);
+    slice.seen.print(slice.client);
+    std::printf("%s\n", slice.played ? "" : "; NOT PLAYING");
 }
 
 // A local track of a tone written into dir.
@@ -133,7 +151,7 @@ ZeltoMusicMetaDataModel toneTrack(const QString& dir, const QString& title,
             0};
 }
 
-QCoro::Task<int> run(std::chrono::seconds length) {
+QCoro::Task<int> run(Lengths lengths) {
     QTemporaryDir dir;
     // A cover on disk, as a local track has, so the controller and the media controls handle one.
     QImage cover(64, 64, QImage::Format_RGB32);
@@ -143,13 +161,11 @@ QCoro::Task<int> run(std::chrono::seconds length) {
         std::fprintf(stderr, "The cover could not be written to the temporary folder.\n");
         co_return 1;
     }
-    // One track a window, each outlasting its window and warm-up; the second one's start is news
-    // for the client, which it prints.
-    const std::chrono::milliseconds toneLength = length + warmUp + 10s;
-    const QString coverAddress = QUrl::fromLocalFile(coverFile).toString();
-    const ZeltoTrackList tracks{
-        toneTrack(dir.path(), QStringLiteral("first tone"), toneLength, coverAddress),
-        toneTrack(dir.path(), QStringLiteral("second tone"), toneLength, coverAddress)};
+    const int slices = 2 * lengths.slicesPerSide;
+    // One tone outlasting every slice, its settling pause and the warm-up.
+    const std::chrono::milliseconds toneLength = slices * (lengths.slice() + settle) + warmUp + 20s;
+    const ZeltoTrackList tracks{toneTrack(dir.path(), QStringLiteral("tone"), toneLength,
+                                          QUrl::fromLocalFile(coverFile).toString())};
 
     PlayerStack stack;
     auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
@@ -181,8 +197,8 @@ QCoro::Task<int> run(std::chrono::seconds length) {
         co_return 1;
     }
 
-    const Window alone = co_await measure(stack, tracks.at(0), length, monitor, nullptr);
-
+    // The track starts with a client following: shows that the monitor and the client do see
+    // the player's announcements.
     ProcessLines client;
     if (!client.start(QStringLiteral("playerctl"),
                       {QStringLiteral("--player=zeltomusic"), QStringLiteral("--follow"),
@@ -190,17 +206,36 @@ QCoro::Task<int> run(std::chrono::seconds length) {
         std::fprintf(stderr, "playerctl could not be started.\n");
         co_return 1;
     }
-    co_await QCoro::sleepFor(1s); // playerctl finds the player and reads it once
-    const Window followed = co_await measure(stack, tracks.at(1), length, monitor, &client);
-    client.stop();
-
-    print("no client", alone, length, false);
-    print("playerctl", followed, length, true);
-    if (!alone.playedThrough || !followed.playedThrough || alone.cpuSeconds <= 0) {
-        std::printf("The tone did not play through both windows.\n");
+    co_await QCoro::sleepFor(settle);
+    Seen::take(monitor, &client);
+    if (!co_await playAndWait(stack, tracks.constFirst())) {
+        std::printf("The tone did not start.\n");
         co_return 1;
     }
-    const double ratio = followed.cpuSeconds / alone.cpuSeconds;
+    co_await QCoro::sleepFor(warmUp);
+    const Seen starting = Seen::take(monitor, &client);
+    client.stop();
+    std::printf("while the track started: ");
+    starting.print(true);
+    std::printf("\n");
+
+    double sums[2] = {0, 0};
+    bool playedThrough = true;
+    for (int index = 0; index < slices; ++index) {
+        const Slice slice =
+            co_await measureSlice(stack, clientInSlice(index), lengths.slice(), monitor);
+        printSlice(index, slice, lengths.slice());
+        sums[slice.client ? 1 : 0] += slice.cpuSeconds;
+        playedThrough = playedThrough && slice.played;
+    }
+
+    std::printf("no client CPU %.3f s, playerctl CPU %.3f s, each over %lld s\n", sums[0], sums[1],
+                static_cast<long long>(lengths.perSide.count()));
+    if (!playedThrough || sums[0] <= 0) {
+        std::printf("The tone did not play through every slice.\n");
+        co_return 1;
+    }
+    const double ratio = sums[1] / sums[0];
     std::printf("ratio %.3f (target at most %.2f): %s\n", ratio, targetRatio,
                 ratio <= targetRatio ? "met" : "missed");
     co_return ratio <= targetRatio ? 0 : 1;
@@ -208,20 +243,22 @@ QCoro::Task<int> run(std::chrono::seconds length) {
 
 } // namespace
 
-// Usage: bench_media_controls_cpu [window seconds, 60 by default]
+// Usage: bench_media_controls_cpu [seconds a side, 60 by default] [slices a side, 6 by default]
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const std::optional<int> seconds = windowSeconds(app.arguments());
-    if (!seconds) {
-        std::fprintf(stderr,
-                     "The window length must be a whole number of seconds from 5 to 600.\n");
+    const QStringList arguments = app.arguments();
+    const std::optional<int> seconds = argument(arguments, 1, 60, 10, 1800);
+    const std::optional<int> slices = argument(arguments, 2, 6, 1, 60);
+    if (!seconds || !slices || *seconds / *slices < 5) {
+        std::fprintf(stderr, "The seconds a side must be a whole number from 10 to 1800, the "
+                             "slices a side one from 1 to 60, and a slice at least 5 s long.\n");
         return 2;
     }
     if (!QDBusConnection::sessionBus().isConnected()) {
         std::fprintf(stderr, "There is no session bus: run this through bench/desktop/run.sh.\n");
         return 2;
     }
-    QCoro::connect(run(std::chrono::seconds(*seconds)), &app,
+    QCoro::connect(run(Lengths{std::chrono::seconds(*seconds), *slices}), &app,
                    [](int code) { QCoreApplication::exit(code); });
     return app.exec();
 }

@@ -13,6 +13,7 @@
 #include "injection_container.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
+#include "zelto_player/desktop/graphics/scene_graph_backend.h"
 #include "zelto_player/desktop/mpris/mpris_service.h"
 #include "zelto_player/desktop/notifications/track_notifier.h"
 #include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
@@ -50,6 +51,8 @@ void ZeltoApplication::configureProcess() {
 }
 
 QCoro::Task<Outcome<void>> ZeltoApplication::start() {
+    // Before the first window.
+    chooseSceneGraphBackend();
     ZeltoServices::install(&m_container);
     // Qt 6.4 finds the statically linked QML modules only under this import path.
     m_engine.addImportPath(QStringLiteral("qrc:/"));

@@ -9,6 +9,8 @@ QtObject {
     readonly property color textColor: "white"
     readonly property color glassColor: Qt.rgba(1, 1, 1, 0.1)
     readonly property color frostColor: Qt.rgba(0.5, 0.5, 0.5, 0.1)
+    // A panel that cannot blur what lies behind it hides it: the base colour, nearly opaque.
+    readonly property color unblurredPanelColor: Qt.rgba(0.059, 0.004, 0.129, 0.92)
     readonly property string fontFamily: "Segoe UI"
     readonly property int iconSize: 25
 

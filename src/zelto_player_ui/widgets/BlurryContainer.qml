@@ -3,7 +3,8 @@ import zelto_player_ui
 
 // Frosted glass: a faint grey base, a blur of the backdrop under the panel, the tint, then the
 // content with an inner margin of 8. The backdrop is the item drawn behind the panel; it must
-// not contain the panel itself.
+// not contain the panel itself. Qt Quick's software renderer runs no shaders: there the panel
+// is the base colour under the tint instead of a blur.
 Item {
     id: root
 
@@ -12,6 +13,7 @@ Item {
     property color tint: "transparent"
     property real radius: 0
     default property alias content: holder.data
+    readonly property bool _shaded: GraphicsInfo.api !== GraphicsInfo.Software
 
     implicitWidth: holder.childrenRect.width + 16
     implicitHeight: holder.childrenRect.height + 16
@@ -23,14 +25,15 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: root.radius
-        color: ZeltoTheme.frostColor
+        color: root._shaded ? ZeltoTheme.frostColor : ZeltoTheme.unblurredPanelColor
     }
 
     ShaderEffectSource {
         id: behind
         anchors.fill: parent
         visible: false
-        sourceItem: root.backdrop
+        // Nothing is rendered into a texture that nothing draws.
+        sourceItem: root._shaded ? root.backdrop : null
         // Reads the panel's geometry so that the rectangle follows moves and resizes.
         sourceRect: (root.x, root.y, root.width, root.height, root._rectInBackdrop())
         // The blur reads coarser levels for its wider reach.
@@ -38,7 +41,7 @@ Item {
     }
     RoundedTexture {
         anchors.fill: parent
-        visible: root.backdrop !== null
+        visible: root._shaded && root.backdrop !== null
         source: behind
         radius: root.radius
         blurRadius: Math.min(64, root.blur * 2.5)

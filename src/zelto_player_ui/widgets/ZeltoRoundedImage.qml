@@ -3,7 +3,8 @@ import zelto_player_ui
 
 // A picture filled to cover a rounded rectangle; the placeholder shows while the picture is
 // absent, loading or broken. Drawn in one pass straight from the picture's texture: no
-// offscreen layer and no mask.
+// offscreen layer and no mask. Qt Quick's software renderer runs no shaders: there the picture
+// is drawn as it is, with square corners.
 Item {
     id: root
 
@@ -11,13 +12,14 @@ Item {
     property url placeholder: ZeltoTheme.rowPlaceholderImage
     property real radius: 4
     readonly property bool showsPlaceholder: picture.status !== Image.Ready
+    readonly property bool _shaded: GraphicsInfo.api !== GraphicsInfo.Software
 
     // The textures the effect draws from. Transparent rather than hidden: a hidden image stops
     // updating its texture.
     Image {
         id: placeholderPicture
         anchors.fill: parent
-        opacity: 0
+        opacity: !root._shaded && root.showsPlaceholder ? 1 : 0
         source: root.placeholder
         sourceSize: Qt.size(Math.max(1, width), Math.max(1, height))
         fillMode: Image.PreserveAspectCrop
@@ -26,7 +28,7 @@ Item {
         id: picture
         objectName: "roundedPicture"
         anchors.fill: parent
-        opacity: 0
+        opacity: !root._shaded && !root.showsPlaceholder ? 1 : 0
         source: root.source
         // Decoded at twice the drawn size, not the picture's own (a row's thumbnail would
         // otherwise hold a full-size cover).
@@ -37,6 +39,7 @@ Item {
 
     RoundedTexture {
         anchors.fill: parent
+        visible: root._shaded
 
         readonly property Image shown: root.showsPlaceholder ? placeholderPicture : picture
         source: shown

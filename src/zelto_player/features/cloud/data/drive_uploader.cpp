@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -213,7 +214,12 @@ QCoro::Task<bool> DriveUploader::waitAfterFailure(int failures,
     const qint64 backoff = std::min<qint64>(
         doubled + QRandomGenerator::global()->bounded(first + 1), m_options.maxWait.count());
     const qint64 wait = std::max<qint64>(backoff, asked.count());
-    co_await QCoro::sleepFor(std::chrono::milliseconds(wait));
+    // A coarse timer may fire up to 5% early, and a retry before the server's time is refused.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(std::chrono::milliseconds(wait));
+    co_await qCoro(timer).waitForTimeout();
     co_return true;
 }
 
