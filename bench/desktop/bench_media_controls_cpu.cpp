@@ -2,7 +2,8 @@
 // tone through libmpv (no sound device) while the process's CPU time is counted over short slices,
 // alternately with nobody listening and with `playerctl --follow metadata` subscribed (in the
 // order A B B A, so a drift of the machine's load falls on both sides alike). Prints each slice,
-// the two sides' sums and their ratio, and what a bus monitor saw inside the slices: the
+// the two sides' sums, the median of the ratios of neighbouring slices (B over A), which a passing
+// burst of load on the machine barely moves, and what a bus monitor saw inside the slices: the
 // PropertiesChanged and Seeked signals and the clients' calls to the player.
 #include "desktop/process_lines.h"
 #include "platform/audio_engine/wav_fixture.h"
@@ -19,9 +20,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -220,6 +223,9 @@ QCoro::Task<int> run(Lengths lengths) {
     std::printf("\n");
 
     double sums[2] = {0, 0};
+    // Each A B B A block gives two neighbouring pairs: (A, B) and (B, A).
+    std::vector<double> pairRatios;
+    std::optional<Slice> previous;
     bool playedThrough = true;
     for (int index = 0; index < slices; ++index) {
         const Slice slice =
@@ -227,31 +233,43 @@ QCoro::Task<int> run(Lengths lengths) {
         printSlice(index, slice, lengths.slice());
         sums[slice.client ? 1 : 0] += slice.cpuSeconds;
         playedThrough = playedThrough && slice.played;
+        if (index % 2 == 0) {
+            previous = slice;
+        } else {
+            const Slice& alone = previous->client ? slice : *previous;
+            const Slice& followed = previous->client ? *previous : slice;
+            if (alone.cpuSeconds > 0)
+                pairRatios.push_back(followed.cpuSeconds / alone.cpuSeconds);
+        }
     }
 
-    std::printf("no client CPU %.3f s, playerctl CPU %.3f s, each over %lld s\n", sums[0], sums[1],
-                static_cast<long long>(lengths.perSide.count()));
-    if (!playedThrough || sums[0] <= 0) {
+    std::printf("no client CPU %.3f s, playerctl CPU %.3f s, each over %lld s: sums' ratio %.3f\n",
+                sums[0], sums[1], static_cast<long long>(lengths.perSide.count()),
+                sums[0] > 0 ? sums[1] / sums[0] : 0.0);
+    if (!playedThrough || pairRatios.size() != std::size_t(lengths.slicesPerSide)) {
         std::printf("The tone did not play through every slice.\n");
         co_return 1;
     }
-    const double ratio = sums[1] / sums[0];
-    std::printf("ratio %.3f (target at most %.2f): %s\n", ratio, targetRatio,
-                ratio <= targetRatio ? "met" : "missed");
+    std::sort(pairRatios.begin(), pairRatios.end());
+    const std::size_t middle = pairRatios.size() / 2;
+    const double ratio = pairRatios.size() % 2 ? pairRatios[middle]
+                                               : (pairRatios[middle - 1] + pairRatios[middle]) / 2;
+    std::printf("median of %zu pair ratios %.3f (target at most %.2f): %s\n", pairRatios.size(),
+                ratio, targetRatio, ratio <= targetRatio ? "met" : "missed");
     co_return ratio <= targetRatio ? 0 : 1;
 }
 
 } // namespace
 
-// Usage: bench_media_controls_cpu [seconds a side, 60 by default] [slices a side, 6 by default]
+// Usage: bench_media_controls_cpu [seconds a side, 60 by default] [slices a side, 12 by default]
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const std::optional<int> seconds = argument(arguments, 1, 60, 10, 1800);
-    const std::optional<int> slices = argument(arguments, 2, 6, 1, 60);
+    const std::optional<int> slices = argument(arguments, 2, 12, 1, 120);
     if (!seconds || !slices || *seconds / *slices < 5) {
         std::fprintf(stderr, "The seconds a side must be a whole number from 10 to 1800, the "
-                             "slices a side one from 1 to 60, and a slice at least 5 s long.\n");
+                             "slices a side one from 1 to 120, and a slice at least 5 s long.\n");
         return 2;
     }
     if (!QDBusConnection::sessionBus().isConnected()) {

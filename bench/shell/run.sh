@@ -85,17 +85,28 @@ start_and_idle() {
 : >"$work/floor.txt"
 : >"$work/floor-draw.txt"
 : >"$work/app.txt"
+: >"$work/floor-software.txt"
+: >"$work/app-opengl.txt"
 for run in $(seq 1 "$repeats"); do
-    echo "run $run/$repeats: floor, floor drawing a rectangle, then the app at its sign-in screen" >&2
+    echo "run $run/$repeats: floor, floor drawing a rectangle, the app at its sign-in screen; the floor on Qt Quick's software renderer, the app on OpenGL" >&2
     start_and_idle "$bench/zelto_bench_floor" >>"$work/floor.txt"
     start_and_idle "$bench/zelto_bench_floor" --draw >>"$work/floor-draw.txt"
     ZELTO_CONFIG="$work/idle.ini" start_and_idle "$build/src/zelto_player/zeltomusic" >>"$work/app.txt"
+    # Where OpenGL is a software rasteriser, as here, the app draws with Qt Quick's software
+    # renderer; these two runs show the other pairing, each renderer beside itself.
+    QT_QUICK_BACKEND=software start_and_idle "$bench/zelto_bench_floor" --draw >>"$work/floor-software.txt"
+    QSG_RHI_BACKEND=opengl ZELTO_CONFIG="$work/idle.ini" \
+        start_and_idle "$build/src/zelto_player/zeltomusic" >>"$work/app-opengl.txt"
 done
 floor_map=$(cut -d' ' -f1 "$work/floor.txt" | median)
 app_map=$(cut -d' ' -f1 "$work/app.txt" | median)
 floor_rss=$(cut -d' ' -f2 "$work/floor.txt" | median)
 floor_draw_rss=$(cut -d' ' -f2 "$work/floor-draw.txt" | median)
 app_rss=$(cut -d' ' -f2 "$work/app.txt" | median)
+floor_software_map=$(cut -d' ' -f1 "$work/floor-software.txt" | median)
+floor_software_rss=$(cut -d' ' -f2 "$work/floor-software.txt" | median)
+app_opengl_map=$(cut -d' ' -f1 "$work/app-opengl.txt" | median)
+app_opengl_rss=$(cut -d' ' -f2 "$work/app-opengl.txt" | median)
 
 # mpv playing the same file, for the CPU reference.
 mpv_cpu=""
@@ -175,6 +186,10 @@ row "RSS at sign-in screen (median)" "$(mb "$app_rss")" "floor $(mb "$floor_rss"
     "$(verdict "$app_rss <= $floor_rss + 40960") ($(over "$app_rss" "$floor_rss"))"
 row "  floor drawing one rectangle" "-" "$(mb "$floor_draw_rss")" "-" \
     "drawing anything: $(over "$floor_draw_rss" "$floor_rss")"
+row "  floor drawing it, software renderer" "-" "${floor_software_map} s, $(mb "$floor_software_rss")" "-" \
+    "against the app's figures above"
+row "  app at sign-in screen on OpenGL" "${app_opengl_map} s, $(mb "$app_opengl_rss")" "floor" "-" \
+    "$(awk -v a="$app_opengl_map" -v f="$floor_map" 'BEGIN { printf "%.2fx", a / f }'), $(over "$app_opengl_rss" "$floor_rss")"
 # A diagnostic program's row: its memory and CPU, or that it failed.
 diagnostic() {
     if [[ -n "$3" ]]; then
