@@ -10,5 +10,5 @@
 inline constexpr qint64 kMaxTokenLifetimeSeconds = 24 * 3600;
 
 // When a token that lives `seconds` from `now` expires: the lifetime is clamped to the maximum
-// and rounded to whole seconds; nothing for a lifetime that is not a positive number.
+// and rounded to whole seconds; nothing for a lifetime that is not a positive number of them.
 std::optional<QDateTime> tokenExpiry(double seconds, const QDateTime& now);

@@ -194,6 +194,10 @@ private Q_SLOTS:
         QTest::newRow("no lifetime")
             << QByteArray(R"({"localId":"u","idToken":"i","refreshToken":"r","expiresIn":"soon",)"
                           R"("user_id":"u","id_token":"i","refresh_token":"r","expires_in":"x"})");
+        // Expired on arrival: every use would renew it again.
+        QTest::newRow("lifetime under a second") << QByteArray(
+            R"({"localId":"u","idToken":"i","refreshToken":"r","expiresIn":".36",)"
+            R"("user_id":"u","id_token":"i","refresh_token":"r","expires_in":".36"})");
         QTest::newRow("array") << QByteArray("[1,2]");
         // The identity token goes into a request header: anything but a b64token could split it.
         const auto withIdToken = [](const char* token) -> QByteArray {
