@@ -236,7 +236,9 @@ if [[ -n "$signed_in" ]]; then
     if ((soak_seconds > 60)); then
         soak=$(figure playback_end_rss_kb)
         row "RSS after ${soak_seconds} s of playback" "$(mb "$soak")" "60 s $(mb "$played")" \
-            "<= 60 s figure + 3%" "$(verdict "$soak <= 1.03 * $played")"
+            "<= 60 s figure + 3%" "$(verdict "$soak <= 1.03 * $played") ($(over "$soak" "$played"))"
+        row "  RSS every 5 minutes" "$(sed -n 's/^playback_rss_kb_at_\([0-9]*\)s=\(.*\)/\1 \2/p' "$work/signed-in.txt" |
+            awk '{ printf "%s%.1f", (NR > 1 ? ", " : ""), $2 / 1024 }') MB" "-" "-" "-"
     else
         row "RSS after a 30-minute soak" "-" "-" "<= 60 s figure + 3%" "not run (SOAK_SECONDS=1800)"
     fi

@@ -170,6 +170,9 @@ QCoro::Task<void> measure(InjectionContainer& container, ZeltoApplication& appli
             stalledSeconds = 0;
         }
         lastPosition = audio->positionMs();
+        // A soak's course: growth that levels off is a cache filling, steady growth a leak.
+        if (second % 300 == 0)
+            std::printf("playback_rss_kb_at_%ds=%lld\n", second, ProcessSample::now().rssKb);
         if (second == 60 || second == playSeconds) {
             const ProcessSample now = ProcessSample::now();
             const char* label = second == 60 ? "playback_60s" : "playback_end";

@@ -29,7 +29,14 @@ MpvAudioEngine::MpvAudioEngine(QObject* parent)
 MpvAudioEngine::MpvAudioEngine(Options options, QObject* parent)
     : AudioEngine(parent)
     , m_options(options)
-    , m_playerId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+    , m_playerId(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+    // A start frees many blocks on every thread, in the views as much as in the player (the
+    // cover, its colours, the lyrics, the pages' bindings); left to the allocator they keep a
+    // long session's footprint creeping up track after track.
+    m_releaseAfterStart.setSingleShot(true);
+    m_releaseAfterStart.setInterval(std::chrono::seconds(10));
+    connect(&m_releaseAfterStart, &QTimer::timeout, this, [] { releaseFreedMemory(); });
+}
 
 bool MpvAudioEngine::start() {
     if (m_mpv)
@@ -260,6 +267,7 @@ void MpvAudioEngine::onFileLoaded() {
         std::isfinite(seconds) && seconds > 0)
         length = std::chrono::microseconds(std::llround(seconds * 1e6));
     settleLoad(length);
+    m_releaseAfterStart.start();
 }
 
 void MpvAudioEngine::onEndFile(const mpv_event& event) {

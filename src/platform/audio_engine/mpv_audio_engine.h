@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -74,4 +75,6 @@ private:
     // What the player was last told, so play() only writes what changed.
     QList<QByteArray> m_headerLines;
     bool m_pauseSet = false;
+    // Returns what a track's start freed once the start has settled.
+    QTimer m_releaseAfterStart;
 };
