@@ -10,7 +10,7 @@ QtObject {
     readonly property color glassColor: Qt.rgba(1, 1, 1, 0.1)
     readonly property color frostColor: Qt.rgba(0.5, 0.5, 0.5, 0.1)
     // A panel that cannot blur what lies behind it hides it: the base colour, nearly opaque.
-    readonly property color unblurredPanelColor: Qt.rgba(0.059, 0.004, 0.129, 0.92)
+    readonly property color unblurredPanelColor: Qt.rgba(baseColor.r, baseColor.g, baseColor.b, 0.92)
     readonly property string fontFamily: "Segoe UI"
     readonly property int iconSize: 25
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
 #include <optional>
 
 // What tells whether OpenGL here would draw on a graphics card or in software.
