@@ -20,6 +20,7 @@
 #include "zelto_player/core/notifications/zelto_snackbar.h"
 #include "zelto_player/desktop/launch_opener.h"
 #include "zelto_player/desktop/motion/motion_preference.h"
+#include "zelto_player/desktop/window_placement.h"
 #include "zelto_player/features/cloud/auth/g_drive_auth_context.h"
 #include "zelto_player/features/cloud/data/drive_durations.h"
 #include "zelto_player/features/cloud/data/drive_lyrics_source.h"
@@ -108,7 +109,10 @@ ManagedExtractorSettings extractorSettings(const AppConfig& config, const QStrin
 InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overrides,
                                        QObject* parent)
     : QObject(parent)
-    , m_config(std::move(config)) {
+    , m_config(std::move(config))
+    , m_windowSettingsFile(overrides.windowSettingsFile.isEmpty()
+                               ? WindowPlacement::defaultSettingsFile()
+                               : overrides.windowSettingsFile) {
     m_secureStorage = std::make_shared<KeychainSecureStorage>(m_config.secureStorageService);
     m_urlLauncher =
         orDefault(overrides.urlLauncher, [] { return std::make_shared<DesktopUrlLauncher>(); });

@@ -68,6 +68,7 @@ struct PlatformOverrides {
     QString libraryFile;        // default: library.sqlite in the per-user app data directory
     QString temporaryDirectory; // default: the platform's temporary directory
     QString extractorFolder;    // default: yt-dlp in the per-user app data directory
+    QString windowSettingsFile; // default: window.conf in the per-user config directory
 };
 
 // The composition root: builds every service and state holder once, in a fixed order (every
@@ -112,6 +113,8 @@ public:
     MotionPreference* motion() const { return m_motion; }
     ZeltoSnackbar* snackbar() const { return m_snackbar; }
     MessagingClient& messagingClient() const { return *m_messaging; }
+    // Where the window's size, position and maximised state are kept.
+    const QString& windowSettingsFile() const { return m_windowSettingsFile; }
 
 private:
     void openLibrary(const QString& file);
@@ -119,6 +122,7 @@ private:
     void connectUploads();
 
     AppConfig m_config;
+    QString m_windowSettingsFile;
     std::shared_ptr<SecureStorage> m_secureStorage;
     std::shared_ptr<UrlLauncher> m_urlLauncher;
     std::shared_ptr<FolderPicker> m_folderPicker;

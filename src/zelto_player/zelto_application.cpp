@@ -8,6 +8,7 @@
 #include "desktop/launch_opener.h"
 #include "desktop/media_controls.h"
 #include "desktop/window_actions.h"
+#include "desktop/window_placement.h"
 #include "desktop/zelto_tray.h"
 #include "firebase_options.h"
 #include "injection_container.h"
@@ -95,6 +96,9 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     // Asking the session bus for a tray and a name takes tens of milliseconds; the window's first
     // frame goes first.
     connect(m_window, &QQuickWindow::frameSwapped, this, &ZeltoApplication::setUpDesktop,
+    // Shown here, where it stood last time, rather than at its fixed size by the view.
+    m_placement = std::make_unique<WindowPlacement>(m_container.windowSettingsFile());
+    m_placement->show(*m_window);
             Qt::SingleShotConnection);
     qCInfo(lcShell) << "started";
     co_return Outcome<void>();

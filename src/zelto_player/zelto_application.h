@@ -12,6 +12,7 @@ class FirebaseNotificationImpl;
 class InjectionContainer;
 class MprisService;
 class TrackNotifier;
+class WindowPlacement;
 class QQmlApplicationEngine;
 class QQuickWindow;
 class ZeltoTray;
@@ -50,3 +51,4 @@ private:
     std::unique_ptr<FirebaseNotificationImpl> m_foregroundNotifications;
     QQuickWindow* m_window = nullptr;
 };
+    std::unique_ptr<WindowPlacement> m_placement;

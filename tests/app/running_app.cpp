@@ -5,14 +5,24 @@
 #include "zelto_player/zelto_application.h"
 
 #include <QQmlApplicationEngine>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 constexpr int kWait = 20000;
+
+// Where windows of this test process keep their placement: never the user's own.
+PlatformOverrides withTestWindowSettings(PlatformOverrides overrides) {
+    static const QTemporaryDir folder;
+    if (overrides.windowSettingsFile.isEmpty())
+        overrides.windowSettingsFile = folder.filePath(QStringLiteral("window.conf"));
+    return overrides;
 }
+} // namespace
 
 RunningApp::RunningApp(AppConfig config, PlatformOverrides overrides)
-    : m_container(std::make_unique<InjectionContainer>(std::move(config), std::move(overrides)))
+    : m_container(std::make_unique<InjectionContainer>(
+          std::move(config), withTestWindowSettings(std::move(overrides))))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
     , m_app(std::make_unique<ZeltoApplication>(*m_container, *m_engine)) {
     connect(m_container->snackbar(), &ZeltoSnackbar::currentChanged, this, [this] {

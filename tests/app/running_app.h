@@ -25,6 +25,7 @@ public:
     // Empty when the window is up, else why not.
     QString problem() const { return m_problem; }
     InjectionContainer& container() const { return *m_container; }
+    ZeltoApplication& application() const { return *m_app; }
     AppDriver& ui() const { return *m_ui; }
     const QStringList& notices() const { return m_notices; }
     void clearNotices() { m_notices.clear(); }

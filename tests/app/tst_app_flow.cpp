@@ -14,6 +14,8 @@
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
 #include "zelto_player/desktop/launch_opener.h"
+#include "zelto_player/features/library/data/library_database.h"
+#include "zelto_player/features/library/data/play_history.h"
 #include "zelto_player/features/library/presentation/file_opener.h"
 #include "zelto_player/zelto_application.h"
 
@@ -165,6 +167,21 @@ private Q_SLOTS:
         overrides.libraryFile = m_dir.filePath(QStringLiteral("library.sqlite"));
         overrides.temporaryDirectory = m_downloads;
 
+        // Four tracks played before: the home carousels have pages to swipe.
+        {
+            auto database = LibraryDatabase::open(overrides.libraryFile);
+            QVERIFY(database);
+            PlayHistory history(**database);
+            for (const QString& title : {QStringLiteral("one"), QStringLiteral("two"),
+                                         QStringLiteral("three"), QStringLiteral("four")})
+                QVERIFY(history
+                            .record({title, QStringLiteral("artist"), 0, QStringLiteral(".wav"),
+                                     ZeltoMusicSource::local, std::chrono::milliseconds(60000),
+                                     m_dir.filePath(title + QStringLiteral(".wav")), QString(), 0},
+                                    QDateTime::currentDateTimeUtc(), 60)
+                            .has_value());
+        }
+
         m_run = std::make_unique<RunningApp>(config, overrides);
         QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
         m_container = &m_run->container();
@@ -280,7 +297,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!notice->property("shown").toBool(), kWait);
     }
 
-    // A carousel's four pages snap into place a page at a time when swiped.
+    // A carousel's pages, one a track played, snap into place a page at a time when swiped.
     void carouselSwipesPageByPage() {
         m_ui->click(shown(QStringLiteral("navItem_home")));
         QQuickItem* carousel = shown(QStringLiteral("recentCarousel"));

@@ -122,8 +122,31 @@ Item {
             // Slides in over a second with the circular ease-out: well past half way early on.
             wait(300)
             verify(bar.visible)
-            verify(bar.y > -bar.height && bar.y < bar.shownY)
+            verify(bar.y < bar.hiddenY && bar.y > bar.shownY)
             tryCompare(bar, "y", bar.shownY, 1500)
+        }
+
+        // Above the player bars at the bottom; the field being typed in sends it to the top.
+        function test_snackbarStandsClearOfBarsAndTyping() {
+            const model = createTemporaryObject(modelComponent, scene)
+            const view = createTemporaryObject(snackbarComponent, scene, { model: model, bottomInset: 100 })
+            model.info("saved")
+            tryCompare(view.bar, "y", scene.height - 100 - 12 - view.bar.height, 1500)
+            view.keepClear = Qt.rect(0, view.bar.y + 10, scene.width, 30)
+            tryCompare(view.bar, "y", 12, 1500)
+            view.keepClear = Qt.rect(0, 0, 0, 0)
+            tryCompare(view.bar, "y", scene.height - 100 - 12 - view.bar.height, 1500)
+        }
+
+        // The close button ends the notice at once, long before its time is up.
+        function test_snackbarCloses() {
+            const model = createTemporaryObject(modelComponent, scene)
+            const view = createTemporaryObject(snackbarComponent, scene, { model: model })
+            model.failure("could not save")
+            tryCompare(view.bar, "y", view.bar.shownY, 1500)
+            mouseClick(findChild(view.bar, "closeNotice"))
+            compare(model.showing, false)
+            tryVerify(() => !view.bar.visible, 1500)
         }
 
         function test_snackbarSwipeDismisses() {

@@ -4,8 +4,13 @@
 #include <QWindow>
 
 void bringToFront(QWindow& window) {
-    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
-    window.show();
+    // Only what hides the window changes: asking for a state, even the same one, or showing a
+    // shown window can make a desktop restore a maximised window to its normal size.
+    const Qt::WindowStates states = window.windowStates();
+    if (states & Qt::WindowMinimized)
+        window.setWindowStates(states & ~Qt::WindowMinimized);
+    if (!window.isVisible())
+        window.setVisible(true);
     window.raise();
     window.requestActivate();
 }

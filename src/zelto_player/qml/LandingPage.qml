@@ -43,14 +43,22 @@ ZeltoResponsiveLayoutV2 {
     content: StackLayout {
         objectName: "pages"
         currentIndex: shell.selectedIndex
-        HomePage { onOpenDrawer: shell.openDrawer() }
-        LazyPage { sourceComponent: LibraryPage { onOpenDrawer: shell.openDrawer() } }
-        LazyPage { sourceComponent: CloudPage {} }
+        HomePage {
+            bottomInset: frame.bottomInset
+            onOpenDrawer: shell.openDrawer()
+        }
+        LazyPage {
+            sourceComponent: LibraryPage {
+                bottomInset: frame.bottomInset
+                onOpenDrawer: shell.openDrawer()
+            }
+        }
+        LazyPage { sourceComponent: CloudPage { bottomInset: frame.bottomInset } }
         LazyPage {
             id: streamPage
-            sourceComponent: YTPlayerPage {}
+            sourceComponent: YTPlayerPage { bottomInset: frame.bottomInset }
         }
-        LazyPage { sourceComponent: SettingsPage {} }
+        LazyPage { sourceComponent: SettingsPage { bottomInset: frame.bottomInset } }
     }
     // Built when the first track starts: until then the bar and its frosted backdrop cost nothing.
     desktopPlayerBar: Item {
@@ -76,7 +84,12 @@ ZeltoResponsiveLayoutV2 {
                 onPlayPauseClicked: shell.player.pauseOrResume()
                 onNextClicked: shell.player.playNext()
                 onLoopShuffleClicked: shell.player.loopOrShuffle()
-                onLyricsClicked: Zelto.sidePlayer.lyrics(track)
+                onLyricsClicked: {
+                    Zelto.sidePlayer.lyrics(track)
+                    // Without the side player the lyrics show in the now-playing panel.
+                    if (frame.arrangement !== "three")
+                        frame.openNowPlaying()
+                }
                 onSeekRequested: ms => Zelto.player.seekTo(Math.round(ms))
             }
         }
@@ -100,8 +113,8 @@ ZeltoResponsiveLayoutV2 {
         sourceComponent: SidePlayerSlot {}
     }
     nowPlaying: Loader {
-        active: frame.narrow || item !== null
-        sourceComponent: NowPlayingPage {}
+        active: frame.narrow || frame.miniPlayerController.isOpen || item !== null
+        sourceComponent: NowPlayingPage { onCloseRequested: frame.closeNowPlaying() }
     }
 
     Component {

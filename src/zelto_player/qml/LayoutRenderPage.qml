@@ -16,6 +16,10 @@ FocusScope {
 
     function openDrawer() { drawer.open() }
 
+    // The window's bottom edge that the signed-in layout's bars take; floating notices stand
+    // above it.
+    readonly property real coveredBottom: signedIn && gate.item ? gate.item.coveredBottom : 0
+
     readonly property bool signedIn: Zelto.auth.signedIn
     onSignedInChanged: {
         showAccountPage()

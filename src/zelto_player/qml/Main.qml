@@ -1,17 +1,17 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Window
 import zelto_player_ui
 import ZeltoMusic
 
-// The root of the app: the global look, the main screen and the floating notices.
+// The root of the app: the global look, the main screen and the floating notices. Shown by
+// the app where it stood last time; this size is asked for on a first start, and cut down to
+// fit the screen.
 ApplicationWindow {
     id: window
     objectName: "zeltoMainWindow"
 
     width: 1280
     height: 800
-    visible: true
     title: " zeltomusic - your music across every device"
     color: ZeltoTheme.baseColor
     font.family: ZeltoTheme.fontFamily
@@ -26,11 +26,6 @@ ApplicationWindow {
         highlight: Qt.rgba(1, 1, 1, 0.2)
         toolTipBase: ZeltoTheme.baseColor
         toolTipText: "white"
-    }
-
-    Component.onCompleted: {
-        x = Screen.virtualX + (Screen.width - width) / 2
-        y = Screen.virtualY + (Screen.height - height) / 2
     }
 
     LayoutRenderPage {
@@ -49,15 +44,17 @@ ApplicationWindow {
         }
     }
 
-    UploadProgressNotice {
-        anchors.right: parent.right
-        anchors.top: parent.top
-        anchors.margins: 12
-        z: 999
-    }
+    // The text field that has the keyboard, if any: notices keep clear of it.
+    readonly property Item typingField: activeFocusItem instanceof TextInput
+                                        || activeFocusItem instanceof TextEdit ? activeFocusItem : null
 
     ZeltoSnackbarView {
         model: Zelto.snackbar
         z: 1000
+        bottomInset: layout.coveredBottom
+        keepClear: window.typingField
+                   ? window.typingField.mapToItem(window.contentItem, 0, 0, window.typingField.width,
+                                                  window.typingField.height)
+                   : Qt.rect(0, 0, 0, 0)
     }
 }

@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// A track row of any list. A right click or a long press opens its menu: "add to playlist",
-// then the row's own `menuEntries`. The menu is made the first time it is asked for, so a long
+// A track row of any list. Its "...", a right click or a long press opens its menu: "add to
+// playlist", then the row's own `menuEntries`. The menu is made the first time it is asked for, so a long
 // list holds no menus.
 ZeltoMusicInfoWithAlbumArt {
     id: row
@@ -22,7 +22,9 @@ ZeltoMusicInfoWithAlbumArt {
         menu.popup()
     }
 
+    hasMenu: true
     onPressedAndHeld: openMenu()
+    onMenuRequested: openMenu()
 
     TapHandler {
         acceptedButtons: Qt.RightButton

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import zelto_player_ui
 
-// A track row: small cover, title and composer; the duration only on rows wider than 756.
+// A track row: small cover, title and composer; the duration only on rows wider than 756. Rows
+// that have a menu show a "..." that opens it.
 Item {
     id: root
 
@@ -11,9 +12,11 @@ Item {
     // Absent (empty) reads "unknown".
     property string composer
     property real durationMs: 0
+    property bool hasMenu: false
 
     signal tapped()
     signal pressedAndHeld()
+    signal menuRequested()
 
     readonly property bool wide: width > 756
 
@@ -112,9 +115,13 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
         }
         ZeltoRoundButton {
+            objectName: "rowMenuButton"
+            visible: root.hasMenu
             iconName: "more_horizontal"
+            tip: "more"
             size: 18
             anchors.verticalCenter: parent.verticalCenter
+            onClicked: root.menuRequested()
         }
     }
 

@@ -2,8 +2,9 @@ import QtQuick
 import zelto_player_ui
 
 // Arranges the signed-in screen by width: three columns from 1440, two from 1024, and below
-// that the narrow arrangement with a bottom bar and a slide-up now-playing panel. The pieces
-// are placed into slots once, so switching arrangements keeps every page's state.
+// that the narrow arrangement with a bottom bar and a slide-up now-playing panel. Two columns
+// have no side player: the now-playing panel opens over them when asked for (`openNowPlaying`).
+// The pieces are placed into slots once, so switching arrangements keeps every page's state.
 Item {
     id: root
 
@@ -23,6 +24,16 @@ Item {
     readonly property string arrangement: widthClass === "xl" || widthClass === "lg" ? "three"
                                         : widthClass === "md" ? "two" : "narrow"
     readonly property bool narrow: arrangement === "narrow"
+    // How much of the content's bottom edge the player bars cover: lists keep this much room
+    // below their last row.
+    readonly property real bottomInset: narrow ? (miniPlayerBar && miniPlayerBar.visible ? panelHeader.height : 0)
+                                               : desktopBarSlot.height
+
+    // The window's bottom edge that the player bars and the bottom navigation take together.
+    readonly property real coveredBottom: bottomInset + bottomNavSlot.height
+
+    function openNowPlaying() { miniPlayerController.isOpen = true }
+    function closeNowPlaying() { miniPlayerController.isOpen = false }
 
     // Open/closed state of the slide-up panel; the bottom bar follows it.
     readonly property ZeltoPanelController miniPlayerController: ZeltoPanelController {}
@@ -43,6 +54,8 @@ Item {
     onSidePlayerChanged: _place(sidePlayer, sidePlayerSlot)
     onContentChanged: _place(content, contentSlot)
     onNowPlayingChanged: _place(nowPlaying, nowPlayingSlot)
+    // The side player holds what the panel showed.
+    onArrangementChanged: if (arrangement === "three") closeNowPlaying()
     Component.onCompleted: {
         _place(sideNavigation, sideNavSlot)
         _place(bottomNavigation, bottomNavSlot)
@@ -99,7 +112,8 @@ Item {
         // 0 closed, 1 open.
         readonly property real travel: closedY > 0 ? Math.max(0, Math.min(1, 1 - y / closedY)) : 1
 
-        visible: root.narrow
+        // Beyond the narrow arrangement it shows only while open or on its way.
+        visible: root.narrow || travel > 0
         width: root.width
         height: root.height
         readonly property real restY: root.miniPlayerController.isOpen ? 0 : closedY
@@ -139,7 +153,7 @@ Item {
             height: 60
             opacity: 1 - Math.min(1, panel.travel * 9)
             enabled: !root.miniPlayerController.isOpen
-            visible: opacity > 0
+            visible: root.narrow && opacity > 0
         }
     }
 

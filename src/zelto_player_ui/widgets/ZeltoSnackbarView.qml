@@ -1,12 +1,18 @@
 import QtQuick
 import zelto_player_ui
 
-// The floating notice bar at the top of the window. It follows its model (showing, message,
-// kind, slideMs, dismiss()); a sideways swipe dismisses the notice early.
+// The floating notice bar, above the player bars at the bottom of the window: the text fields
+// of the pages are at their tops, and the field being typed in (`keepClear`) is never covered,
+// the bar goes to the top edge instead. It follows its model (showing, message, kind, slideMs,
+// dismiss()); its close button or a sideways swipe dismisses the notice early.
 Item {
     id: root
 
     required property var model
+    // Room the player bars and the bottom navigation take at the bottom of the window.
+    property real bottomInset: 0
+    // The field being typed in, in this view's coordinates.
+    property rect keepClear: Qt.rect(0, 0, 0, 0)
 
     readonly property color barColor: model.kind === "success" ? Qt.rgba(8 / 255, 71 / 255, 2 / 255, 1)
                                     : model.kind === "failure" ? "red"
@@ -21,15 +27,24 @@ Item {
     Rectangle {
         id: bar
         objectName: "snackbar"
-        readonly property real shownY: 12
+        readonly property real centredX: (root.width - width) / 2
+        readonly property real bottomY: root.height - root.bottomInset - height - 12
+        readonly property bool overField: root.keepClear.width > 0
+                                          && centredX < root.keepClear.x + root.keepClear.width
+                                          && centredX + width > root.keepClear.x
+                                          && bottomY < root.keepClear.y + root.keepClear.height
+                                          && bottomY + height > root.keepClear.y
+        readonly property real shownY: overField ? 12 : bottomY
+        // Out of sight beyond the edge it stands at.
+        readonly property real hiddenY: overField ? -height - 4 : root.height + 4
 
         width: Math.min(300, root.width - 24)
         height: Math.max(48, text.implicitHeight + 24)
-        x: (root.width - width) / 2 + swipe.translation.x
-        y: root.model.showing ? shownY : -height - 4
+        x: centredX + swipe.translation.x
+        y: root.model.showing ? shownY : hiddenY
         radius: 10
         color: root.barColor
-        visible: y > -height
+        visible: y > -height && y < root.height
         opacity: 1 - Math.min(0.7, Math.abs(swipe.translation.x) / width)
 
         // Springs back to the centre when a swipe falls short.
@@ -60,13 +75,24 @@ Item {
             objectName: "message"
             anchors.left: icon.right
             anchors.leftMargin: 12
-            anchors.right: parent.right
-            anchors.rightMargin: 14
+            anchors.right: close.left
+            anchors.rightMargin: 4
             anchors.verticalCenter: parent.verticalCenter
             text: root.model.message
             color: "white"
             font.pixelSize: 13
             wrapMode: Text.WordWrap
+        }
+
+        ZeltoRoundButton {
+            id: close
+            objectName: "closeNotice"
+            anchors.right: parent.right
+            anchors.rightMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "close"
+            size: 14
+            onClicked: root.model.dismiss()
         }
 
         DragHandler {

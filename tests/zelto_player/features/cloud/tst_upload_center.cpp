@@ -144,15 +144,25 @@ private Q_SLOTS:
             QCOMPARE(failures.size(), 1);
             QVERIFY2(failures.first().startsWith(QStringLiteral("song could not be uploaded. ")),
                      qPrintable(failures.first()));
+            // The lasting problem stays in the uploads list, after the notice has gone.
+            QCOMPARE(uploads->problem(), failures.first());
+            QCOMPARE(uploads->failedUploads().size(), 1);
         }
         m_env.drive->setListStatus(0);
         auto uploads = center();
         QSignalSpy passes(uploads.get(), &UploadCenter::passEnded);
         QCOMPARE(uploads->waiting(), 1);
+        // A new run still lists the file that failed, with what went wrong and how often.
+        const QVariantMap failed = uploads->failedUploads().value(0).toMap();
+        QCOMPARE(failed.value(QStringLiteral("title")).toString(), QStringLiteral("song"));
+        QVERIFY(!failed.value(QStringLiteral("error")).toString().isEmpty());
+        QVERIFY(failed.value(QStringLiteral("attempts")).toInt() >= 3);
         uploads->resume();
         QTRY_COMPARE(passes.size(), 1);
         QCOMPARE(passes.first().first().toInt(), 1);
         QCOMPARE(driveNames(), QStringList{QStringLiteral("song.mp3")});
+        QVERIFY(uploads->failedUploads().isEmpty());
+        QVERIFY(uploads->problem().isEmpty());
     }
 };
 

@@ -32,6 +32,7 @@ UploadCenter::UploadCenter(PendingUploads& queue, GDriveImpl& drive,
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] { run(false); });
     countWaiting();
+    readFailures();
 }
 
 void UploadCenter::uploadTrack(const QVariant& track) {
@@ -97,6 +98,7 @@ void UploadCenter::run(bool userAsked) {
                        m_passing = false;
                        setCurrent({}, 0);
                        countWaiting();
+                       readFailures();
                        if (pass) {
                            showPassEnd(*pass, userAsked);
                            Q_EMIT passEnded(pass->value_or(0));
@@ -147,13 +149,15 @@ void UploadCenter::showPassEnd(const Outcome<int>& pass, bool userAsked) {
                           QStringLiteral(" tracks uploaded to google drive"));
     if (pass) {
         m_nextRetry = m_timing.firstRetry;
+        setProblem({});
         return;
     }
     const QString what = m_lastFailedTitle.isEmpty() ? QStringLiteral("the uploads to google drive")
                                                      : m_lastFailedTitle;
+    setProblem(what + QStringLiteral(" could not be uploaded. ") + pass.error().message);
     // Automatic tries say so once; the ones after stay quiet until something changes.
     if (userAsked || m_nextRetry == m_timing.firstRetry)
-        m_notices.failure(what + QStringLiteral(" could not be uploaded. ") + pass.error().message);
+        m_notices.failure(m_problem);
     // With the grant gone only the user can go on, by connecting Drive again.
     if (m_drive.accessEnded())
         return;
@@ -167,6 +171,33 @@ void UploadCenter::countWaiting() {
     if (waiting == m_waiting)
         return;
     m_waiting = waiting;
+    Q_EMIT changed();
+}
+
+void UploadCenter::readFailures() {
+    // Enough to say what goes wrong; the count says how many more wait.
+    constexpr int shown = 20;
+    const Outcome<QList<PendingUpload>> queued = m_queue.all();
+    QVariantList failures;
+    for (const PendingUpload& upload : queued.value_or(QList<PendingUpload>{})) {
+        if (upload.attempts == 0)
+            continue;
+        failures.append(QVariantMap{{QStringLiteral("title"), upload.title},
+                                    {QStringLiteral("error"), upload.lastError},
+                                    {QStringLiteral("attempts"), upload.attempts}});
+        if (failures.size() == shown)
+            break;
+    }
+    if (failures == m_failedUploads)
+        return;
+    m_failedUploads = failures;
+    Q_EMIT changed();
+}
+
+void UploadCenter::setProblem(const QString& problem) {
+    if (problem == m_problem)
+        return;
+    m_problem = problem;
     Q_EMIT changed();
 }
 

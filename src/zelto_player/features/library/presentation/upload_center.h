@@ -17,7 +17,8 @@ class ZeltoSnackbar;
 // The uploads to the app's Drive folder as the user sees them: files asked for from a menu,
 // new files sent by themselves when the user turned automatic sync on, the queue left from
 // an earlier run, and the file being sent with its progress. A failed pass is tried again
-// later by itself, sooner when the user asks.
+// later by itself, sooner when the user asks. What keeps failing is kept here for the uploads
+// list, where it stays until a pass goes through, rather than in a notice.
 class UploadCenter : public QObject {
     Q_OBJECT
     // A file is being sent: its title and the share of it Drive holds (0 to 1).
@@ -26,6 +27,11 @@ class UploadCenter : public QObject {
     Q_PROPERTY(double fraction READ fraction NOTIFY changed)
     // Files in the queue, the one being sent included.
     Q_PROPERTY(int waiting READ waiting NOTIFY changed)
+    // Why the last pass failed; empty once one went through.
+    Q_PROPERTY(QString problem READ problem NOTIFY changed)
+    // The waiting files that failed before, the first few: each a map of its "title", its
+    // "error" and its failed "attempts".
+    Q_PROPERTY(QVariantList failedUploads READ failedUploads NOTIFY changed)
 
 public:
     struct Timing {
@@ -46,6 +52,8 @@ public:
     QString currentTitle() const { return m_currentTitle; }
     double fraction() const { return m_fraction; }
     int waiting() const { return m_waiting; }
+    QString problem() const { return m_problem; }
+    QVariantList failedUploads() const { return m_failedUploads; }
 
     // "upload to Drive" on a row: a track record of a local file.
     Q_INVOKABLE void uploadTrack(const QVariant& track);
@@ -75,6 +83,8 @@ private:
     void noteSent(const PendingUpload& upload, const DriveUploadResult& result);
     void showPassEnd(const Outcome<int>& pass, bool userAsked);
     void countWaiting();
+    void readFailures();
+    void setProblem(const QString& problem);
     void setCurrent(const QString& title, double fraction);
 
     PendingUploads& m_queue;
@@ -92,6 +102,8 @@ private:
     QString m_currentTitle;
     double m_fraction = 0;
     int m_waiting = 0;
+    QString m_problem;
+    QVariantList m_failedUploads;
     // What the running pass sent, for its closing notice.
     QStringList m_sentTitles;
     QString m_lastFailedTitle;

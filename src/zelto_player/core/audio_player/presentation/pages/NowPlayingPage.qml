@@ -9,6 +9,9 @@ Rectangle {
     id: root
     objectName: "nowPlayingPage"
 
+    // The close button was pressed: the panel that holds this screen slides away.
+    signal closeRequested()
+
     readonly property ZeltoPlayerCubit player: Zelto.player
     readonly property ZeltoSidePlayerCubit side: Zelto.sidePlayer
     readonly property bool active: player.status !== ZeltoPlayerCubit.Idle
@@ -33,10 +36,23 @@ Rectangle {
             y: 12
             spacing: 16
 
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 48; height: 5; radius: 3
-                color: "grey"
+            Item {
+                width: column.width
+                height: close.height
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 48; height: 5; radius: 3
+                    color: "grey"
+                }
+                ZeltoRoundButton {
+                    id: close
+                    objectName: "nowPlayingClose"
+                    anchors.right: parent.right
+                    iconName: "close"
+                    tip: "close"
+                    size: 20
+                    onClicked: root.closeRequested()
+                }
             }
 
             Item {
@@ -61,6 +77,15 @@ Rectangle {
                     TapHandler {
                         onDoubleTapped: Zelto.sidePlayer.lyrics(root.track)
                     }
+                }
+                // Lyrics were asked for and none were found: said here rather than nothing.
+                Text {
+                    objectName: "noLyricsNote"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.bottom: parent.bottom
+                    visible: root.side.status === ZeltoSidePlayerCubit.NoLyrics
+                    text: "no lyrics found for this track"
+                    color: Qt.rgba(1, 1, 1, 0.6)
                 }
             }
 

@@ -3,12 +3,15 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// The cloud screen: the items of the app's Drive folder; a tapped item plays at once.
+// The cloud screen: the uploads on their way, and the items of the app's Drive folder; a
+// tapped item plays at once.
 Item {
     id: root
     objectName: "cloudPage"
 
     readonly property GDriveListing drive: Zelto.drive
+    // Room the player bars take at the bottom: the lists end above them.
+    property real bottomInset: 0
 
     Component.onCompleted: drive.reload()
 
@@ -32,6 +35,9 @@ Item {
                 }
             }
         }
+        UploadsPanel {
+            width: Math.min(500, root.width - 40)
+        }
         // Drive is out of reach: the rows are the tracks kept offline.
         Text {
             objectName: "driveOfflineNotice"
@@ -50,6 +56,7 @@ Item {
         x: 20
         width: root.width - 40
         clip: true
+        bottomMargin: root.bottomInset
         visible: !root.drive.failed && !root.drive.cancelled && !root.drive.waitingForBrowser
         model: root.drive.items
         delegate: TrackRow {

@@ -4,19 +4,19 @@ import zelto_player_ui
 import ZeltoMusic
 
 // The home screen: the mood playlists, the sponsored card, and carousels of what was played
-// last and most (placeholder cards until something was listened to).
+// last and most; until something was listened to, each says how it fills.
 Flickable {
     id: root
     objectName: "homePage"
 
     signal openDrawer()
+    // Room the player bars take at the bottom: the lists end above them.
+    property real bottomInset: 0
 
     readonly property PlaylistShelf playlists: Zelto.playlists
-    readonly property var carouselTrack: ({ title: "nova rae & the lanterns - city lights",
-                                            composer: "nova rae & the lanterns", durationMs: 0,
-                                            albumArtUrl: "" })
 
     contentHeight: column.implicitHeight + 60
+    bottomMargin: bottomInset
     clip: true
 
     // One entry of the mood strip: the emoji, animated, above the name.
@@ -66,27 +66,34 @@ Flickable {
         }
     }
 
-    // Four snapping pages. A list builds only the card in view, where a swipe view would keep
-    // all four alive with their pictures and tooltips.
+    // Shown instead of an empty carousel.
+    component EmptyShelfNote: Text {
+        text: "play something and it shows up here"
+        color: ZeltoTheme.subtitleFontStyle.color
+        font: ZeltoTheme.subtitleFontStyle.font
+    }
+
+    // Snapping pages, one a track. A list builds only the card in view, where a swipe view
+    // would keep them all alive with their pictures and tooltips.
     component Carousel: ListView {
         id: carousel
-        // The tracks to show; placeholder cards while it has none.
         property var shelf
         readonly property bool hasTracks: !!shelf && shelf.count > 0
+        visible: hasTracks
         width: column.width
-        height: root.Window.height / 2.5 + 9
+        height: hasTracks ? root.Window.height / 2.5 + 9 : 0
         clip: true
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
         boundsBehavior: Flickable.StopAtBounds
         cacheBuffer: 0
-        model: hasTracks ? shelf : 4
+        model: shelf
         delegate: Item {
             id: card
             required property var model
             required property int index
-            readonly property var track: carousel.hasTracks ? model.track : root.carouselTrack
+            readonly property var track: model.track
             objectName: "carouselCard"
             width: carousel.width
             height: carousel.height
@@ -103,7 +110,7 @@ Flickable {
                     composer: card.track.composer
                     albumArtUrl: card.track.albumArtUrl
                     durationMs: card.track.durationMs
-                    onTapped: if (carousel.hasTracks) Zelto.player.playFromList(carousel.shelf, card.index)
+                    onTapped: Zelto.player.playFromList(carousel.shelf, card.index)
                 }
             }
         }
@@ -204,9 +211,25 @@ Flickable {
         }
 
         TitleWithViewAll { text: "🕔 recently played music" }
-        Carousel { objectName: "recentCarousel"; shelf: Zelto.listening.recent }
+        Carousel {
+            id: recent
+            objectName: "recentCarousel"
+            shelf: Zelto.listening.recent
+        }
+        EmptyShelfNote {
+            objectName: "recentEmptyNote"
+            visible: !recent.hasTracks
+        }
         TitleWithViewAll { text: "🔥 most played music" }
-        Carousel { objectName: "mostPlayedCarousel"; shelf: Zelto.listening.mostPlayed }
+        Carousel {
+            id: mostPlayed
+            objectName: "mostPlayedCarousel"
+            shelf: Zelto.listening.mostPlayed
+        }
+        EmptyShelfNote {
+            objectName: "mostPlayedEmptyNote"
+            visible: !mostPlayed.hasTracks
+        }
     }
 
     // Built the first time it is asked for.

@@ -10,6 +10,8 @@ Item {
     objectName: "libraryPage"
 
     signal openDrawer()
+    // Room the player bars take at the bottom: the lists end above them.
+    property real bottomInset: 0
 
     readonly property var tabs: [{ name: "musics", view: LibraryBrowser.Musics },
                                  { name: "artists", view: LibraryBrowser.Artists },
@@ -235,6 +237,7 @@ Item {
             }
             ScrollBar.vertical: ZeltoScrollBar {}
         }
+            bottomMargin: root.bottomInset
 
         GridView {
             id: albumGrid
@@ -261,6 +264,7 @@ Item {
                     sourceSize: Qt.size(width * 2, height * 2)
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
+            bottomMargin: root.bottomInset
                 }
                 Text {
                     width: parent.width
@@ -281,6 +285,7 @@ Item {
         }
 
         ListView {
+            bottomMargin: root.bottomInset
             id: openedList
             objectName: "libraryOpenedList"
             anchors.fill: parent
@@ -329,6 +334,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     Text { text: playlist.emoji; font.pixelSize: 28 }
+            bottomMargin: root.bottomInset
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         Text { text: playlist.name; color: "white"; font.pixelSize: 14 }
@@ -350,3 +356,4 @@ Item {
         }
     }
 }
+            bottomMargin: root.bottomInset

@@ -10,8 +10,11 @@ Flickable {
 
     readonly property SettingsCubit settings: Zelto.settings
     readonly property bool loaded: settings.status === SettingsCubit.Loaded
+    // Room the player bars take at the bottom: the lists end above them.
+    property real bottomInset: 0
 
     contentHeight: sections.implicitHeight + 40
+    bottomMargin: bottomInset
     clip: true
 
     Component.onCompleted: settings.call()

@@ -11,6 +11,8 @@ Item {
     readonly property var tabs: ["home", "playlist", "trending", "recommended"]
     property int selectedTab: 0
     readonly property YtPlayerCubit yt: Zelto.ytPlayer
+    // Room the player bars take at the bottom: the lists end above them.
+    property real bottomInset: 0
 
     function focusSearch() {
         searchField.forceActiveFocus()
@@ -204,6 +206,7 @@ Item {
             anchors.rightMargin: 20
             visible: root.yt.status === YtPlayerCubit.Found
             clip: true
+            bottomMargin: root.bottomInset
             model: root.yt.results
             header: Text {
                 objectName: "resultHeading"

@@ -3,17 +3,18 @@ import QtQuick.Controls.Basic
 import zelto_player_ui
 import ZeltoMusic
 
-// The uploads to Drive in the notice area: the file being sent with its share, and the files
-// still waiting; when none is being sent, the waiting ones can be sent at once.
+// The uploads to Drive: the file being sent with its share, how many wait, why the last try
+// failed and which files keep failing. It stays here, where the user looks for it, instead of
+// in a notice; when none is being sent, the waiting ones can be sent at once.
 Rectangle {
     id: root
-    objectName: "uploadNotice"
+    objectName: "uploadsPanel"
 
     readonly property UploadCenter uploads: Zelto.uploads
+    readonly property bool busy: uploads !== null && (uploads.active || uploads.waiting > 0)
 
-    visible: uploads !== null && (uploads.active || uploads.waiting > 0)
-    width: Math.min(340, parent.width - 24)
-    height: column.implicitHeight + 16
+    visible: busy
+    implicitHeight: busy ? column.implicitHeight + 16 : 0
     radius: 10
     color: ZeltoTheme.glassColor
 
@@ -66,6 +67,28 @@ Rectangle {
                 height: parent.height
                 radius: 1
                 color: Qt.rgba(1, 1, 1, 0.6)
+            }
+        }
+        Text {
+            objectName: "uploadProblem"
+            visible: text !== ""
+            width: parent.width
+            text: root.uploads ? root.uploads.problem : ""
+            color: "#ff8a80"
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+        Repeater {
+            model: root.uploads ? root.uploads.failedUploads : []
+            delegate: Text {
+                required property var modelData
+                objectName: "failedUpload"
+                width: column.width
+                text: modelData.title + ": " + (modelData.error || "failed") + " ("
+                      + modelData.attempts + (modelData.attempts === 1 ? " try)" : " tries)")
+                color: ZeltoTheme.subtitleFontStyle.color
+                font.pixelSize: 12
+                elide: Text.ElideRight
             }
         }
     }
