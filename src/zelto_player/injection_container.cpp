@@ -75,6 +75,12 @@ QString defaultBoxDirectory() {
            QStringLiteral("/zelto_music");
 }
 
+// Where the platform keeps the user's music, also before the folder exists.
+QString desktopMusicFolder() {
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    return music.isEmpty() ? QDir::home().filePath(QStringLiteral("Music")) : music;
+}
+
 template <typename T> std::shared_ptr<T> orDefault(std::shared_ptr<T> given, auto make) {
     return given ? std::move(given) : make();
 }
@@ -120,6 +126,8 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
                                [] { return std::make_shared<FileDialogFolderPicker>(); });
     const QString temporaryDirectory =
         overrides.temporaryDirectory.isEmpty() ? QDir::tempPath() : overrides.temporaryDirectory;
+    const QString musicDirectory =
+        overrides.musicDirectory.isEmpty() ? desktopMusicFolder() : overrides.musicDirectory;
 
     // The one audio player comes first: everything that plays is built around it.
     MpvAudioEngine::Options engineOptions;
@@ -154,7 +162,11 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     m_gDrive = drive;
 
     m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
-        *m_secureStorage, *m_gDrive, *m_folderPicker, temporaryDirectory);
+        *m_secureStorage, *m_gDrive, *m_folderPicker,
+        SettingsPlaces{temporaryDirectory, musicDirectory,
+                       [temporaryDirectory](const QString& folder) {
+                           return holdsMusicFiles(folder, SkippedFolders({temporaryDirectory}));
+                       }});
     m_mp3Transcoder = std::make_unique<Mp3Transcoder>(m_config.ffmpegPath);
     m_thumbnails = std::make_unique<ThumbnailFetcher>();
     m_trackDownloader = std::make_unique<TrackDownloader>(*m_mp3Transcoder, *m_thumbnails);
@@ -184,11 +196,15 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     openLibrary(overrides.libraryFile.isEmpty()
                     ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
                           QStringLiteral("/library.sqlite")
-                    : overrides.libraryFile);
-    m_library = std::make_unique<ZeltoLibraryUsecaseImpl>(*m_settings, m_libraryScanner);
+                    : overrides.libraryFile,
+                temporaryDirectory);
+    auto* library = new ZeltoLibraryUsecaseImpl(*m_settings, m_libraryScanner, temporaryDirectory);
+    m_library.reset(library);
     m_playlist = new ZeltoPlaylistImpl(this);
-    m_libraryCubit = new LibraryCubit(*m_library, this);
+    m_libraryCubit = new LibraryCubit(*m_library, QDir::cleanPath(musicDirectory), this);
     m_ytPlayerCubit = new YtPlayerCubit(*m_ytPlayerUseCase, *m_playlist, *m_snackbar, this);
+    connect(m_ytPlayerCubit, &YtPlayerCubit::downloadSaved, library,
+            &ZeltoLibraryUsecaseImpl::downloadSaved);
     m_pageCubit = new PageCubit(this);
     m_sidePlayerCubit = new ZeltoSidePlayerCubit(*m_playlist, this);
     m_sidePlayerCubit->addLyricsSource(m_youTubeSource);
@@ -298,7 +314,7 @@ void InjectionContainer::connectUploads() {
     m_uploadCenter->resume();
 }
 
-void InjectionContainer::openLibrary(const QString& file) {
+void InjectionContainer::openLibrary(const QString& file, const QString& temporaryDirectory) {
     Outcome<std::unique_ptr<LibraryDatabase>> database = LibraryDatabase::open(file);
     if (!database) {
         // The app still plays and streams; only the library of local files is missing.
@@ -316,5 +332,5 @@ void InjectionContainer::openLibrary(const QString& file) {
     m_playlistStore = std::make_unique<PlaylistStore>(*m_libraryDatabase);
     m_playHistory = std::make_unique<PlayHistory>(*m_libraryDatabase);
     m_resumeStore = std::make_unique<ResumeStore>(*m_libraryDatabase);
-    m_libraryScanner = new LibraryScanner(*m_libraryTracks, this);
+    m_libraryScanner = new LibraryScanner(*m_libraryTracks, {temporaryDirectory}, this);
 }

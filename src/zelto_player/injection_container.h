@@ -67,6 +67,7 @@ struct PlatformOverrides {
     QString accountsFile;       // default: accounts.json in the per-user app data directory
     QString libraryFile;        // default: library.sqlite in the per-user app data directory
     QString temporaryDirectory; // default: the platform's temporary directory
+    QString musicDirectory;     // default: the desktop's music folder
     QString extractorFolder;    // default: yt-dlp in the per-user app data directory
     QString windowSettingsFile; // default: window.conf in the per-user config directory
 };
@@ -117,7 +118,7 @@ public:
     const QString& windowSettingsFile() const { return m_windowSettingsFile; }
 
 private:
-    void openLibrary(const QString& file);
+    void openLibrary(const QString& file, const QString& temporaryDirectory);
     void makeYouTubeClient(const QString& extractorFolder);
     void connectUploads();
 

@@ -18,11 +18,19 @@ PlatformOverrides withTestWindowSettings(PlatformOverrides overrides) {
         overrides.windowSettingsFile = folder.filePath(QStringLiteral("window.conf"));
     return overrides;
 }
+
+// The desktop's music folder of this test process, where downloads go: never the user's own.
+PlatformOverrides withTestMusicFolder(PlatformOverrides overrides) {
+    static const QTemporaryDir folder;
+    if (overrides.musicDirectory.isEmpty())
+        overrides.musicDirectory = folder.filePath(QStringLiteral("Music"));
+    return overrides;
+}
 } // namespace
 
 RunningApp::RunningApp(AppConfig config, PlatformOverrides overrides)
     : m_container(std::make_unique<InjectionContainer>(
-          std::move(config), withTestWindowSettings(std::move(overrides))))
+          std::move(config), withTestMusicFolder(withTestWindowSettings(std::move(overrides)))))
     , m_engine(std::make_unique<QQmlApplicationEngine>())
     , m_app(std::make_unique<ZeltoApplication>(*m_container, *m_engine)) {
     connect(m_container->snackbar(), &ZeltoSnackbar::currentChanged, this, [this] {

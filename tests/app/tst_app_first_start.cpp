@@ -133,8 +133,9 @@ private Q_SLOTS:
         qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
         qunsetenv("FIRESTORE_EMULATOR_HOST");
         QVERIFY(m_dir.isValid());
-        m_downloads = m_dir.filePath(QStringLiteral("tmp"));
-        QVERIFY(QDir().mkpath(m_downloads));
+        // The downloads go to the music folder, which the first download makes.
+        m_downloads = m_dir.filePath(QStringLiteral("Music/zelto-music-downloads"));
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
         m_ytDlp = std::make_unique<YtDlpStandIn>();
         QVERIFY(m_ytDlp->isReady());
         m_ytDlp->serveBuiltInCatalogue(WavFixture::tone(60s), QByteArray(R"({"events":[]})"));
@@ -150,7 +151,8 @@ private Q_SLOTS:
         m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
         m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
         m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
-        m_overrides.temporaryDirectory = m_downloads;
+        m_overrides.temporaryDirectory = m_dir.filePath(QStringLiteral("tmp"));
+        m_overrides.musicDirectory = m_dir.filePath(QStringLiteral("Music"));
         m_overrides.folderPicker = m_picker;
         restart();
     }
@@ -209,6 +211,7 @@ private Q_SLOTS:
             qPrintable(noticesText()), kWait);
         QVERIFY(QFile::exists(m_downloads + QLatin1Char('/') + title + QStringLiteral(".mp3")));
         QVERIFY(!ui().find(QStringLiteral("settingsPage")));
+        QVERIFY(QDir(m_dir.filePath(QStringLiteral("tmp"))).isEmpty());
     }
 
     // A folder of music is added on the library page; its music is read and plays from there.

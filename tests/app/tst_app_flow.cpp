@@ -111,8 +111,8 @@ private Q_SLOTS:
         QVERIFY2(!qEnvironmentVariableIsEmpty("FIREBASE_AUTH_EMULATOR_HOST"),
                  "FIREBASE_AUTH_EMULATOR_HOST is not set: run the tests through scripts/test");
         QVERIFY(m_dir.isValid());
-        m_downloads = m_dir.filePath(QStringLiteral("tmp"));
-        QVERIFY(QDir().mkpath(m_downloads));
+        m_downloads = m_dir.filePath(QStringLiteral("Music/zelto-music-downloads"));
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))));
 
         m_firestore = std::make_unique<LoopbackFirestore>(QStringLiteral("demo-zelto"));
         QVERIFY(m_firestore->start());
@@ -165,7 +165,8 @@ private Q_SLOTS:
         overrides.nullAudioOutput = true;
         overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
         overrides.libraryFile = m_dir.filePath(QStringLiteral("library.sqlite"));
-        overrides.temporaryDirectory = m_downloads;
+        overrides.temporaryDirectory = m_dir.filePath(QStringLiteral("tmp"));
+        overrides.musicDirectory = m_dir.filePath(QStringLiteral("Music"));
 
         // Four tracks played before: the home carousels have pages to swipe.
         {

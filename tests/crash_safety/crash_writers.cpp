@@ -64,7 +64,7 @@ QCoro::Task<int> settings(QString service, int first) {
     KeychainSecureStorage storage(service);
     FakeGDrive drive;
     FakeFolderPicker picker;
-    ZeltoMusicSettingsUsecaseImpl usecase(storage, drive, picker, QString());
+    ZeltoMusicSettingsUsecaseImpl usecase(storage, drive, picker, SettingsPlaces{});
     say("started");
     for (int generation = first;; ++generation) {
         if (const auto saved =

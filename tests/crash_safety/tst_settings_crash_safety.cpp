@@ -30,7 +30,7 @@ private Q_SLOTS:
                     return 0;
                 FakeGDrive drive;
                 FakeFolderPicker picker;
-                ZeltoMusicSettingsUsecaseImpl settings(storage, drive, picker, QString());
+                ZeltoMusicSettingsUsecaseImpl settings(storage, drive, picker, SettingsPlaces{});
                 const auto read = awaitTask(settings.getSettings());
                 if (!read) {
                     qWarning("%s", qPrintable(read.error().message));

@@ -153,6 +153,11 @@ Outcome<AudioTags> readAudioTags(const QString& path) {
     const TagLib::FileRef file = open(path, true);
     if (file.isNull() || !file.file()->isValid())
         return platformError(QStringLiteral("%1 is not an audio file that can be read.").arg(path));
+    // TagLib accepts an MP3 or WAV file without a single audio frame (an empty file, a bare tag),
+    // and then knows no sample rate: there is nothing to play.
+    const TagLib::AudioProperties* audio = file.audioProperties();
+    if (!audio || audio->sampleRate() <= 0 || audio->channels() <= 0)
+        return platformError(QStringLiteral("%1 holds no audio.").arg(path));
     AudioTags tags;
     if (const TagLib::Tag* tag = file.tag()) {
         tags.title = text(tag->title());
@@ -166,8 +171,7 @@ Outcome<AudioTags> readAudioTags(const QString& path) {
         tags.albumArtist = singleLineText(more.albumArtist).trimmed();
         tags.discNumber = leadingNumber(more.disc);
     }
-    if (const TagLib::AudioProperties* audio = file.audioProperties())
-        tags.durationMs = std::max(0, audio->lengthInMilliseconds()); // damaged Opus files
+    tags.durationMs = std::max(0, audio->lengthInMilliseconds()); // damaged Opus files
     tags.hasCover = coverOf(file.file()).has_value();
     return tags;
 }

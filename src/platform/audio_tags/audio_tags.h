@@ -24,7 +24,8 @@ struct AudioTags {
 };
 
 // Reads the tags and length of an MP3, FLAC, Ogg Vorbis or Opus, M4A or WAV file. Fails when the
-// file cannot be opened or is not audio of such a kind; never throws or crashes on a broken file.
+// file cannot be opened, is not audio of such a kind, or holds no audio stream; never throws or
+// crashes on a broken file.
 // Safe to call from any thread (each call opens the file on its own).
 [[nodiscard]] Outcome<AudioTags> readAudioTags(const QString& path);
 

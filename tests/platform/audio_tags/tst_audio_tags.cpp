@@ -76,13 +76,19 @@ private Q_SLOTS:
         QCOMPARE(*tags, expected);
     }
 
-    // Broken files are refused or read as untagged and silent; none crashes the reader.
-    void brokenFilesAreRefusedOrEmpty_data() {
+    // A file that is not audio, or holds no audio stream, is refused; none crashes the reader.
+    void filesWithoutAudioAreRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("empty flac") << QStringLiteral("empty.flac") << QByteArray();
+        QTest::newRow("empty mp3") << QStringLiteral("empty.mp3") << QByteArray();
         QTest::newRow("text named mp3")
             << QStringLiteral("notes.mp3") << QByteArray("not audio at all\n").repeated(50);
+        QTest::newRow("text named flac")
+            << QStringLiteral("notes.flac") << QByteArray("not audio at all\n").repeated(50);
+        // An ID3v2 header of an empty tag, and no frame of audio after it.
+        QTest::newRow("bare tag mp3")
+            << QStringLiteral("tag only.mp3") << QByteArray("ID3\x03\0\0\0\0\0\0", 10);
         QTest::newRow("truncated m4a header") << QStringLiteral("cut.m4a")
                                               << QByteArray("\0\0\0\x20"
                                                             "ftypM4A ",
@@ -90,7 +96,7 @@ private Q_SLOTS:
         QTest::newRow("unknown kind") << QStringLiteral("readme.txt") << QByteArray("hello");
         QTest::newRow("missing file") << QStringLiteral("gone.ogg") << QByteArray("<none>");
     }
-    void brokenFilesAreRefusedOrEmpty() {
+    void filesWithoutAudioAreRefused() {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
         const QString path = pathFor(name);
@@ -100,12 +106,8 @@ private Q_SLOTS:
             file.write(content);
         }
         const Outcome<AudioTags> tags = readAudioTags(path);
-        if (tags) {
-            QVERIFY(tags->title.isEmpty());
-            QCOMPARE(tags->durationMs, 0);
-        } else {
-            QVERIFY(tags.error().message.contains(path));
-        }
+        QVERIFY2(!tags, qPrintable(path));
+        QVERIFY(tags.error().message.contains(path));
         QVERIFY(!readEmbeddedCover(path));
     }
 };

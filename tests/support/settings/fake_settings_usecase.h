@@ -27,6 +27,7 @@ public:
     QCoro::Task<Outcome<void>> revokeGDriveAuth() override { co_return unused(); }
     QCoro::Task<Outcome<void>> autoSyncMusicToCloud(bool) override { co_return unused(); }
     QCoro::Task<Outcome<void>> setKeepOriginalAudio(bool) override { co_return unused(); }
+    QCoro::Task<Outcome<void>> setAlwaysScanMusicFolder(bool) override { co_return unused(); }
     QCoro::Task<Outcome<void>> addMusicFolder() override { co_return unused(); }
     QCoro::Task<Outcome<void>> removeMusicFolder(QString) override { co_return unused(); }
 

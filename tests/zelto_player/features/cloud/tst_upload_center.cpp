@@ -70,8 +70,8 @@ private Q_SLOTS:
         m_queue = std::make_unique<PendingUploads>(*m_database);
         m_drive = std::make_unique<GDriveImpl>(m_env.drive->baseUrl(), m_env.context());
         m_drive->setUploadOptions({256 * 1024, 5ms, 20ms, 1, 1});
-        m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(*m_env.storage, *m_drive,
-                                                                     m_picker, m_dir->path());
+        m_settings = std::make_unique<ZeltoMusicSettingsUsecaseImpl>(
+            *m_env.storage, *m_drive, m_picker, SettingsPlaces{m_dir->path(), m_dir->path(), {}});
         m_notices = std::make_unique<ZeltoSnackbar>(1, 1);
         m_shown.clear();
         connect(m_notices.get(), &ZeltoSnackbar::currentChanged, this, [this] {

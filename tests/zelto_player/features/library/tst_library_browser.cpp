@@ -155,9 +155,12 @@ private Q_SLOTS:
                     .toString()
                     .startsWith(QStringLiteral("image://cover/")));
         m_browser->setQuery(QString());
-        QCOMPARE(rows(m_browser->albums()),
-                 commaList("unknown album|Band B,unknown album|Cleo,Seasons|Joe"));
-        m_browser->openAlbum(2);
+        QCOMPARE(rows(m_browser->albums()), commaList("unknown album|various artists,Seasons|Joe"));
+        m_browser->openAlbum(1);
+        QCOMPARE(m_browser->openedTitle(), QStringLiteral("Seasons"));
+        QCOMPARE(m_browser->openedArtist(), QStringLiteral("Joe"));
+        QCOMPARE(m_browser->openedCount(), 2);
+        QVERIFY(m_browser->openedArtUrl().startsWith(QStringLiteral("image://cover/")));
         QCOMPARE(titlesOf(m_browser->openedTracks()->tracks()),
                  QStringList({QStringLiteral("Summer rain"), QStringLiteral("Été indien")}));
         QSignalSpy announced(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);

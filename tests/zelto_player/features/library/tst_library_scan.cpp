@@ -101,10 +101,16 @@ private Q_SLOTS:
         QVERIFY(write(music(QStringLiteral("untagged tone.wav")), {}));
         QVERIFY(write(downloads(QStringLiteral("downloaded.mp3")),
                       {tags(QStringLiteral("Downloaded"))}));
+        // Named like music, holding none: no tracks.
         QFile broken(music(QStringLiteral("broken.mp3")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write(QByteArray("not audio at all\n").repeated(40));
         broken.close();
+        QVERIFY(QFile(music(QStringLiteral("empty.mp3"))).open(QIODevice::WriteOnly));
+        QFile text(music(QStringLiteral("Artist A/liner notes.flac")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("liner notes, saved under the wrong name\n");
+        text.close();
         QImage folderCover(8, 8, QImage::Format_RGB32);
         folderCover.fill(Qt::red);
         QVERIFY(folderCover.save(music(QStringLiteral("Artist B/cover.jpg"))));
@@ -132,18 +138,20 @@ private Q_SLOTS:
         QVERIFY(data.removeRecursively());
     }
 
-    // Every music file of both folders becomes a track, with its tags; one whose tags cannot be
-    // read is named after its file; other files are left out.
+    // Every music file of both folders becomes a track, with its tags; one without a title is
+    // named after its file; files named like music that hold none are counted as skipped; other
+    // files are left out.
     void theFirstScanReadsEveryMusicFile() {
         const MusicFolderScan scan = scanAndWait({music(), downloads()});
-        QCOMPARE(scan.changed.size(), 8);
+        QCOMPARE(scan.changed.size(), 7);
+        QCOMPARE(scan.skipped, 3);
         QVERIFY(scan.removed.isEmpty());
         const QList<ScannedTrack> tracks = stored();
-        QCOMPARE(titlesOf(tracks),
-                 QStringList({QStringLiteral("Downloaded"), QStringLiteral("Five"),
-                              QStringLiteral("Four"), QStringLiteral("One"),
-                              QStringLiteral("Three"), QStringLiteral("Two"),
-                              QStringLiteral("broken"), QStringLiteral("untagged tone")}));
+        QCOMPARE(
+            titlesOf(tracks),
+            QStringList({QStringLiteral("Downloaded"), QStringLiteral("Five"),
+                         QStringLiteral("Four"), QStringLiteral("One"), QStringLiteral("Three"),
+                         QStringLiteral("Two"), QStringLiteral("untagged tone")}));
         for (const ScannedTrack& track : tracks) {
             QVERIFY2(QFileInfo(track.location).isAbsolute(), qPrintable(track.location));
             QCOMPARE(track.file.size, QFileInfo(track.location).size());
@@ -154,8 +162,6 @@ private Q_SLOTS:
                 QVERIFY(track.tags.hasCover);
                 QVERIFY(track.tags.durationMs > 900);
             }
-            if (track.tags.title == QLatin1String("broken"))
-                QCOMPARE(track.tags.durationMs, 0);
             // A cover image in the folder is the cover of the tracks right in it.
             if (track.tags.title == QLatin1String("Three"))
                 QVERIFY(track.tags.hasCover);
@@ -163,8 +169,45 @@ private Q_SLOTS:
                 track.tags.title == QLatin1String("Two"))
                 QVERIFY(!track.tags.hasCover);
         }
-        QCOMPARE(m_scanner->filesSeen(), 8);
+        QCOMPARE(m_scanner->filesSeen(), 10);
         QVERIFY(!m_scanner->scanning());
+
+        // A track whose file loses its audio leaves the library, and is skipped from then on.
+        const QString cut = music(QStringLiteral("Artist A/Album X/02 two.flac"));
+        QVERIFY(QFile(cut).resize(0));
+        const MusicFolderScan again = scanAndWait({music(), downloads()});
+        QCOMPARE(again.removed, QStringList{QFileInfo(cut).absoluteFilePath()});
+        QCOMPARE(again.skipped, 4);
+        QVERIFY(!titlesOf(stored()).contains(QStringLiteral("Two")));
+        QVERIFY(write(cut, {tags(QStringLiteral("Two"), QStringLiteral("Artist A"),
+                                 QStringLiteral("Album X"), QStringLiteral("2"))}));
+    }
+
+    // Links are not followed, neither out of the folder nor round into it, and the temporary
+    // directory is never read: not inside a music folder, not named as one.
+    void linksAndTheTemporaryDirectoryAreLeftAlone() {
+        const QString root = m_dir.filePath(QStringLiteral("linked"));
+        const QString temporary = root + QStringLiteral("/tmp");
+        const QString outside = m_dir.filePath(QStringLiteral("outside"));
+        QVERIFY(write(root + QStringLiteral("/here.ogg"), {tags(QStringLiteral("Here"))}));
+        QVERIFY(
+            write(temporary + QStringLiteral("/foreign.ogg"), {tags(QStringLiteral("Foreign"))}));
+        QVERIFY(write(outside + QStringLiteral("/away.ogg"), {tags(QStringLiteral("Away"))}));
+        QVERIFY(QFile::link(outside, root + QStringLiteral("/to outside")));
+        QVERIFY(QFile::link(root, root + QStringLiteral("/loop")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/away.ogg"),
+                            root + QStringLiteral("/away link.ogg")));
+        const SkippedFolders skipped({temporary});
+
+        const MusicFolderScan scan =
+            scanMusicFolders({root, temporary}, {}, nullptr, false, skipped);
+        QCOMPARE(titlesOf(scan.changed), QStringList{QStringLiteral("Here")});
+        QVERIFY(scan.unreadableFolders.isEmpty());
+        QVERIFY(holdsMusicFiles(root, skipped));
+
+        QVERIFY(QFile::remove(root + QStringLiteral("/here.ogg")));
+        QVERIFY(!holdsMusicFiles(root, skipped));
+        QVERIFY(holdsMusicFiles(root));
     }
 
     // A second scan reads again only what changed, adds what is new and forgets what is gone.
@@ -177,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(handed.changed.isEmpty());
         QCOMPARE(progress.takeRead(), direct.changed);
         QVERIFY(progress.takeRead().isEmpty());
-        QCOMPARE(progress.seen.load(), int(direct.changed.size()));
+        QCOMPARE(progress.seen.load(), int(direct.changed.size()) + direct.skipped);
 
         ScanProgress stopped;
         stopped.cancelled = true;
@@ -208,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(
             scan.removed,
             QStringList{QFileInfo(music(QStringLiteral("Artist B/three.ogg"))).absoluteFilePath()});
-        QCOMPARE(scan.unchanged, 6);
+        QCOMPARE(scan.unchanged, 5);
         const QStringList titles = titlesOf(stored());
         QVERIFY(titles.contains(QStringLiteral("Five, longer")));
         QVERIFY(titles.contains(QStringLiteral("Six")));
@@ -219,7 +262,7 @@ private Q_SLOTS:
         const MusicFolderScan again = scanAndWait({music(), downloads()});
         QVERIFY(again.changed.isEmpty() && again.removed.isEmpty());
         QCOMPARE(added.size(), 1);
-        QCOMPARE(again.unchanged, 8);
+        QCOMPARE(again.unchanged, 7);
     }
 
     // A folder that cannot be read is reported, and the tracks it held are kept for when it

@@ -5,12 +5,14 @@
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/library_scanner.h"
 #include "zelto_player/features/library/data/library_tracks.h"
+#include "zelto_player/features/library/data/music_folder_watch.h"
 #include "zelto_player/features/library/domain/usecases/zelto_library_usecase_impl.h"
 #include "zelto_player/features/library/presentation/cubit/library_cubit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -44,6 +46,33 @@ class TestLibraryUsecase : public QObject {
     bool listen() {
         const auto started = awaitTask(m_library->listenFolderChanges());
         return started.has_value() && *started;
+    }
+
+    // A music folder holding "old.flac", and the library's database with its scanner.
+    struct LibraryOnDisk {
+        QTemporaryDir music;
+        std::unique_ptr<LibraryDatabase> database;
+        std::unique_ptr<LibraryTracks> tracks;
+        std::unique_ptr<LibraryScanner> scanner;
+
+        QStringList titles() const {
+            QStringList found;
+            for (const ScannedTrack& track : tracks->tracks().value_or(QList<ScannedTrack>()))
+                found << track.tags.title;
+            found.sort();
+            return found;
+        }
+    };
+    std::unique_ptr<LibraryOnDisk> libraryOnDisk(const QStringList& neverScanned = {}) const {
+        auto disk = std::make_unique<LibraryOnDisk>();
+        auto database = LibraryDatabase::open(m_folder->path() + QStringLiteral("-library.sqlite"));
+        if (!database ||
+            !writeAudioFile(disk->music.filePath(QStringLiteral("old.flac")), {}).isEmpty())
+            return nullptr;
+        disk->database = std::move(*database);
+        disk->tracks = std::make_unique<LibraryTracks>(*disk->database);
+        disk->scanner = std::make_unique<LibraryScanner>(*disk->tracks, neverScanned);
+        return disk;
     }
 
     // Creating a file and waiting for its line makes every earlier event already seen.
@@ -121,21 +150,20 @@ private Q_SLOTS:
         QCOMPARE(cubit.stateName(), QStringLiteral("LibraryInitial"));
     }
 
+    // None of these is a folder to watch, and none is worth a warning: a missing one is made by
+    // the first download, and the library then reads it.
     void noUsableFolderStartsNoWatch_data() {
         QTest::addColumn<std::optional<QString>>("folder");
-        QTest::addColumn<bool>("warns");
-        QTest::newRow("absent") << std::optional<QString>() << false;
-        QTest::newRow("empty") << std::optional<QString>(QString()) << false;
-        QTest::newRow("missing") << std::optional<QString>(QStringLiteral("/nonexistent/zelto"))
-                                 << true;
+        QTest::newRow("absent") << std::optional<QString>();
+        QTest::newRow("empty") << std::optional<QString>(QString());
+        QTest::newRow("missing") << std::optional<QString>(QStringLiteral("/nonexistent/zelto"));
     }
     void noUsableFolderStartsNoWatch() {
         QFETCH(std::optional<QString>, folder);
-        QFETCH(bool, warns);
         m_settings.setDownloadsFolder(folder);
         QVERIFY(listen());
         QVERIFY(m_library->findChildren<FolderWatch*>().isEmpty());
-        QCOMPARE(libraryLog.filter(QStringLiteral("cannot be watched")).size(), warns ? 1 : 0);
+        QVERIFY(libraryLog.filter(QStringLiteral("cannot be watched")).isEmpty());
     }
 
     void unreadableSettingsFail() {
@@ -148,25 +176,17 @@ private Q_SLOTS:
     // With a library behind it: the music folders are scanned at once when the settings ask for
     // it, and a file that appears in the downloads folder is in the library a moment later.
     void theLibraryFollowsTheFolders() {
-        QTemporaryDir music;
-        QVERIFY(writeAudioFile(music.filePath(QStringLiteral("old.flac")), {}).isEmpty());
-        auto database = LibraryDatabase::open(m_folder->path() + QStringLiteral("-library.sqlite"));
-        QVERIFY2(database.has_value(), errorText(database).constData());
-        LibraryTracks tracks(**database);
-        LibraryScanner scanner(tracks);
+        const auto disk = libraryOnDisk();
+        QVERIFY(disk);
+        QTemporaryDir& music = disk->music;
+        LibraryScanner& scanner = *disk->scanner;
         ZeltoMusicSettingsModel record;
         record.cloudSettings.downloadsFolder = m_folder->path();
         record.librarySettings.musicFolders = {music.path(), std::nullopt};
         record.librarySettings.alwaysScanMusicFolder = true;
         m_settings.settings = record;
         ZeltoLibraryUsecaseImpl library(m_settings, &scanner);
-        const auto titles = [&tracks] {
-            QStringList found;
-            for (const ScannedTrack& track : tracks.tracks().value_or(QList<ScannedTrack>()))
-                found << track.tags.title;
-            found.sort();
-            return found;
-        };
+        const auto titles = [&disk] { return disk->titles(); };
 
         QVERIFY(awaitTask(library.listenFolderChanges()).value_or(false));
         QTRY_COMPARE_WITH_TIMEOUT(titles(), QStringList{QStringLiteral("old")}, 10000);
@@ -174,6 +194,85 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(
             titles(), QStringList({QStringLiteral("fresh download"), QStringLiteral("old")}),
             10000);
+    }
+
+    // Scanning at start-up off: a first start reads the folders, a later one shows what the
+    // database holds, and a change anywhere in a music folder has it read again. On: every
+    // start reads the folders.
+    void startingFollowsTheScanSetting() {
+        const auto disk = libraryOnDisk();
+        QVERIFY(disk);
+        QTemporaryDir& music = disk->music;
+        LibraryScanner& scanner = *disk->scanner;
+        QSignalSpy scans(&scanner, &LibraryScanner::finished);
+        ZeltoMusicSettingsModel record;
+        record.librarySettings.musicFolders = {music.path()};
+        record.librarySettings.alwaysScanMusicFolder = false;
+        m_settings.settings = record;
+        const auto titles = [&disk] { return disk->titles(); };
+        // One start of the app: its library service, once it watches every folder.
+        const auto start = [&] {
+            auto library = std::make_unique<ZeltoLibraryUsecaseImpl>(m_settings, &scanner);
+            QSignalSpy watching(library->findChild<MusicFolderWatch*>(), &MusicFolderWatch::ready);
+            const bool started = awaitTask(library->listenFolderChanges()).value_or(false);
+            return started && watching.wait(5000) ? std::move(library) : nullptr;
+        };
+
+        auto first = start();
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(titles(), QStringList{QStringLiteral("old")}, 10000);
+        first.reset();
+
+        QVERIFY(writeAudioFile(music.filePath(QStringLiteral("while closed.flac")), {}).isEmpty());
+        scans.clear();
+        auto second = start();
+        QVERIFY(second);
+        QTest::qWait(1500); // longer than a burst of changes takes to settle
+        QCOMPARE(scans.size(), 0);
+        QCOMPARE(titles(), QStringList{QStringLiteral("old")});
+        QVERIFY(QDir(music.path()).mkpath(QStringLiteral("Band/Album")));
+        QTRY_VERIFY(second->findChild<MusicFolderWatch*>()->watched().contains(
+            music.filePath(QStringLiteral("Band/Album"))));
+        QVERIFY(
+            writeAudioFile(music.filePath(QStringLiteral("Band/Album/deep.flac")), {}).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(titles(),
+                                  QStringList({QStringLiteral("deep"), QStringLiteral("old"),
+                                               QStringLiteral("while closed")}),
+                                  10000);
+        second.reset();
+
+        QVERIFY(writeAudioFile(music.filePath(QStringLiteral("later.flac")), {}).isEmpty());
+        record.librarySettings.alwaysScanMusicFolder = true;
+        m_settings.settings = record;
+        auto third = start();
+        QVERIFY(third);
+        QTRY_VERIFY_WITH_TIMEOUT(titles().contains(QStringLiteral("later")), 10000);
+    }
+
+    // The temporary directory is no library folder, even as the downloads folder or a music
+    // folder: nothing in it is watched or scanned.
+    void theTemporaryDirectoryIsLeftAlone() {
+        QTemporaryDir temporary;
+        QVERIFY(writeAudioFile(temporary.filePath(QStringLiteral("foreign.flac")), {}).isEmpty());
+        const auto disk = libraryOnDisk({temporary.path()});
+        QVERIFY(disk);
+        LibraryScanner& scanner = *disk->scanner;
+        ZeltoMusicSettingsModel record;
+        record.cloudSettings.downloadsFolder = temporary.path() + u'/';
+        record.librarySettings.musicFolders = {temporary.path()};
+        record.librarySettings.alwaysScanMusicFolder = true;
+        m_settings.settings = record;
+        ZeltoLibraryUsecaseImpl library(m_settings, &scanner, temporary.path());
+        auto* watch = library.findChild<MusicFolderWatch*>();
+        QSignalSpy watching(watch, &MusicFolderWatch::ready);
+
+        QVERIFY(awaitTask(library.listenFolderChanges()).value_or(false));
+        QVERIFY(watching.wait(5000));
+        QVERIFY(watch->watched().isEmpty());
+        QVERIFY(library.findChildren<FolderWatch*>().isEmpty());
+        QVERIFY(writeAudioFile(temporary.filePath(QStringLiteral("more.flac")), {}).isEmpty());
+        QTest::qWait(1500);
+        QVERIFY(disk->titles().isEmpty());
     }
 };
 

@@ -25,7 +25,7 @@ private Q_SLOTS:
         QVERIFY(republishes(cubit, [&] { cubit.call(); }));
         QCOMPARE(cubit.stateName(), QStringLiteral("SettingsLoadSuccessState"));
         QVERIFY(cubit.loaded());
-        QCOMPARE(cubit.property("downloadsFolder").toString(), f.temporary.path());
+        QCOMPARE(cubit.property("downloadsFolder").toString(), f.defaultDownloads());
         QCOMPARE(cubit.property("isAuthenticated").toBool(), false);
         QCOMPARE(cubit.property("autoCloudSync").toBool(), false);
         QCOMPARE(cubit.property("keepOriginalAudio").toBool(), false);
@@ -44,6 +44,12 @@ private Q_SLOTS:
         }));
         QVERIFY(cubit.keepOriginalAudio());
         QVERIFY(cubit.autoCloudSync()); // the other toggle kept its value
+        QVERIFY(!cubit.alwaysScanMusicFolder());
+        QVERIFY(republishes(cubit, [&] {
+            QMetaObject::invokeMethod(&cubit, "setAlwaysScanMusicFolder", Q_ARG(bool, true));
+        }));
+        QVERIFY(cubit.alwaysScanMusicFolder());
+        QCOMPARE(f.read().librarySettings.alwaysScanMusicFolder, true);
         QVERIFY(
             republishes(cubit, [&] { QMetaObject::invokeMethod(&cubit, "requestGDriveAccess"); }));
         QVERIFY(cubit.isAuthenticated());
@@ -52,7 +58,7 @@ private Q_SLOTS:
 
         // A cancelled choice changes nothing, but the re-read is still a new state.
         QVERIFY(republishes(cubit, [&] { cubit.downloadsFolder(); }));
-        QCOMPARE(cubit.downloadsFolderPath(), f.temporary.path());
+        QCOMPARE(cubit.downloadsFolderPath(), f.defaultDownloads());
 
         QTemporaryDir chosen;
         f.picker.answer = chosen.path();

@@ -1,12 +1,14 @@
 #include "settings_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 class TestSettingsUsecase : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The downloads go to the music folder, which is not made before the first download.
     void firstRunWritesDefaultsAndASecondInitKeepsThem() {
         SettingsFixture f;
         QVERIFY(awaitTask(f.settings.getSettings())
@@ -21,16 +23,90 @@ private Q_SLOTS:
                            R"("music_folders":[]},)"
                            R"("youtube_settings":{"allow_longer_duration_music":false,)"
                            R"("keep_original_audio":false}})")
-                .arg(f.temporary.path());
+                .arg(f.defaultDownloads());
         QCOMPARE(f.stored(), expected);
-        QCOMPARE(f.read().cloudSettings.downloadsFolder, f.temporary.path());
+        QCOMPARE(f.read().cloudSettings.downloadsFolder, f.defaultDownloads());
+        QVERIFY(!QFileInfo::exists(f.defaultDownloads()));
 
-        // Another run whose temporary directory differs, and whose stored folder is gone.
-        f.temporary.remove();
-        ZeltoMusicSettingsUsecaseImpl again(f.storage, f.drive, f.picker,
-                                            QStringLiteral("/elsewhere"));
+        // Another run whose folders differ, and whose stored folder is gone.
+        f.music.remove();
+        ZeltoMusicSettingsUsecaseImpl again(
+            f.storage, f.drive, f.picker,
+            {QStringLiteral("/elsewhere"), QStringLiteral("/elsewhere/music"), {}});
         QVERIFY(awaitTask(again.init()));
         QCOMPARE(f.stored(), expected);
+    }
+
+    // A first run over a music folder that holds music starts the library with it; one that
+    // holds none, or is not there, leaves the library to the user.
+    void theMusicFolderIsTheFirstLibraryFolder_data() {
+        QTest::addColumn<bool>("holdsMusic");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("holds music") << true << true;
+        QTest::newRow("holds none") << false << true;
+        QTest::newRow("missing") << true << false;
+    }
+    void theMusicFolderIsTheFirstLibraryFolder() {
+        QFETCH(bool, holdsMusic);
+        QFETCH(bool, exists);
+        SettingsFixture f;
+        f.musicFolderHoldsMusic = holdsMusic;
+        const QString music = f.music.path();
+        if (!exists)
+            f.music.remove();
+        QVERIFY(awaitTask(f.settings.init()));
+        const QList<std::optional<QString>> expected = holdsMusic && exists
+                                                           ? QList<std::optional<QString>>{music}
+                                                           : QList<std::optional<QString>>{};
+        QCOMPARE(f.read().librarySettings.musicFolders, expected);
+
+        // Only a first run: a folder the user took out stays out.
+        QVERIFY(awaitTask(f.settings.removeMusicFolder(music)));
+        QVERIFY(awaitTask(f.settings.init()));
+        QVERIFY(f.read().librarySettings.musicFolders.isEmpty());
+    }
+
+    // A record that names the temporary directory moves its downloads to the music folder once;
+    // a folder the user chose stays.
+    void downloadsLeaveTheTemporaryDirectory_data() {
+        QTest::addColumn<QString>("stored"); // "temporary", "temporary/" or a chosen path
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("temporary") << QStringLiteral("temporary") << true;
+        QTest::newRow("temporary, trailing separator") << QStringLiteral("temporary/") << true;
+        QTest::newRow("inside the temporary directory")
+            << QStringLiteral("temporary/zelto-music-downloads") << false;
+        QTest::newRow("chosen") << QStringLiteral("/home/someone/zelto-music-downloads") << false;
+    }
+    void downloadsLeaveTheTemporaryDirectory() {
+        QFETCH(QString, stored);
+        QFETCH(bool, moves);
+        SettingsFixture f;
+        const QString folder = stored.startsWith(QLatin1String("temporary"))
+                                   ? f.temporary.path() + stored.mid(int(qstrlen("temporary")))
+                                   : stored;
+        ZeltoMusicSettingsModel record;
+        record.device = QStringLiteral("android");
+        record.cloudSettings = {true, folder, false};
+        record.librarySettings = {true, {QStringLiteral("/music")}};
+        f.store(QString::fromUtf8(record.toJson().toCompactJson()));
+
+        QVERIFY(awaitTask(f.settings.init()));
+        ZeltoMusicSettingsModel expected = record;
+        if (moves)
+            expected.cloudSettings.downloadsFolder = f.defaultDownloads();
+        QCOMPARE(f.read(), expected);
+        QVERIFY(awaitTask(f.settings.init()));
+        QCOMPARE(f.read(), expected);
+    }
+
+    // The flag is stored by the time the change completes.
+    void theLibraryScanFlagIsStored() {
+        SettingsFixture f;
+        QVERIFY(awaitTask(f.settings.init()));
+        QVERIFY(awaitTask(f.settings.setAlwaysScanMusicFolder(true)));
+        QCOMPARE(f.read().librarySettings.alwaysScanMusicFolder, true);
+        QVERIFY(awaitTask(f.settings.setAlwaysScanMusicFolder(false)));
+        QCOMPARE(f.read().librarySettings.alwaysScanMusicFolder, false);
     }
 
     void folderChoice_data() {

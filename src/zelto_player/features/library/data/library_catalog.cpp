@@ -11,9 +11,6 @@ namespace {
 
 const QString recordColumns =
     QStringLiteral("id, location, size, title, artist, duration_ms, has_cover");
-// The album artist when the file names one, else the track's artist.
-const QString albumArtist =
-    QStringLiteral("CASE album_artist WHEN '' THEN artist ELSE album_artist END");
 // Ids are bound in groups under SQLite's limit on bound values.
 constexpr size_t idsPerQuery = 500;
 
@@ -91,12 +88,19 @@ Outcome<QList<TrackGroup>> LibraryCatalog::artists() const {
 }
 
 Outcome<QList<TrackGroup>> LibraryCatalog::albums() const {
-    return groups(m_database.connection(),
-                  QStringLiteral("SELECT album, ") + albumArtist +
-                      QStringLiteral(" AS by_artist, COUNT(*),"
-                                     " MIN(CASE has_cover WHEN 1 THEN location END)"
-                                     " FROM tracks GROUP BY album, by_artist"
-                                     " ORDER BY album COLLATE NOCASE, by_artist COLLATE NOCASE"));
+    QSqlQuery query(m_database.connection());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, location, album, album_artist, artist, year,"
+                                   " has_cover FROM tracks"
+                                   " ORDER BY disc_number, track_number, title COLLATE NOCASE")))
+        return std::unexpected(sqlFailure(query));
+    QList<AlbumTrack> tracks;
+    while (query.next())
+        tracks << AlbumTrack{query.value(0).toLongLong(), query.value(1).toString(),
+                             query.value(2).toString(),   query.value(3).toString(),
+                             query.value(4).toString(),   query.value(5).toInt(),
+                             query.value(6).toBool()};
+    return groupIntoAlbums(tracks);
 }
 
 Outcome<ZeltoTrackList> LibraryCatalog::tracksOfArtist(const QString& artist) const {
@@ -110,14 +114,15 @@ Outcome<ZeltoTrackList> LibraryCatalog::tracksOfArtist(const QString& artist) co
 }
 
 Outcome<ZeltoTrackList> LibraryCatalog::tracksOfAlbum(const TrackGroup& album) const {
-    QSqlQuery query(m_database.connection());
-    query.prepare(QStringLiteral("SELECT ") + recordColumns +
-                  QStringLiteral(" FROM tracks WHERE album = :album AND ") + albumArtist +
-                  QStringLiteral(" = :artist ORDER BY disc_number, track_number,"
-                                 " title COLLATE NOCASE"));
-    query.bindValue(QStringLiteral(":album"), sqlText(album.name));
-    query.bindValue(QStringLiteral(":artist"), sqlText(album.artist));
-    return recordsOf(query);
+    const std::vector<qint64> ids(album.trackIds.cbegin(), album.trackIds.cend());
+    const Outcome<QHash<qint64, ZeltoMusicMetaDataModel>> byId = records(ids);
+    if (!byId)
+        return std::unexpected(byId.error());
+    ZeltoTrackList found;
+    for (const qint64 id : ids)
+        if (const auto record = byId->constFind(id); record != byId->cend())
+            found << *record;
+    return found;
 }
 
 Outcome<ZeltoTrackList> LibraryCatalog::recordsOf(QSqlQuery& query) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "album_grouping.h"
+
 #include "common/platform_error.h"
 #include "zelto_player/core/audio_player/data/models/track_list_model.h"
 
@@ -21,16 +23,6 @@ struct IndexedTrack {
     qint64 addedMs = 0;
 };
 
-// An artist, or an album with its artist (the album artist, else the track artist), with the
-// number of its tracks and a file whose cover stands for it (empty when none has one).
-struct TrackGroup {
-    QString name;
-    QString artist;
-    int count = 0;
-    QString coverLocation;
-    bool operator==(const TrackGroup&) const = default;
-};
-
 // The library's tracks as the views read them: the searchable part of every track, whole
 // records of the tracks asked for, and the tracks by artist and by album.
 class LibraryCatalog {
@@ -43,10 +35,11 @@ public:
     [[nodiscard]] Outcome<QHash<qint64, ZeltoMusicMetaDataModel>>
     records(const std::vector<qint64>& ids) const;
 
-    // By name; tracks without an artist or album form the group of the empty name.
+    // By name; tracks without an artist form the group of the empty name.
     [[nodiscard]] Outcome<QList<TrackGroup>> artists() const;
+    // See groupIntoAlbums; each album's tracks by disc, number and title.
     [[nodiscard]] Outcome<QList<TrackGroup>> albums() const;
-    // An artist's tracks by album, disc and number; an album's by disc and number.
+    // An artist's tracks by album, disc and number; an album's in its order.
     [[nodiscard]] Outcome<ZeltoTrackList> tracksOfArtist(const QString& artist) const;
     [[nodiscard]] Outcome<ZeltoTrackList> tracksOfAlbum(const TrackGroup& album) const;
 

@@ -9,9 +9,11 @@
 
 using namespace std::chrono_literals;
 
-LibraryScanner::LibraryScanner(LibraryTracks& tracks, QObject* parent)
+LibraryScanner::LibraryScanner(LibraryTracks& tracks, const QStringList& neverScanned,
+                               QObject* parent)
     : QObject(parent)
-    , m_tracks(tracks) {
+    , m_tracks(tracks)
+    , m_neverScanned(neverScanned) {
     // Often enough that storing keeps pace with reading, each batch a short transaction.
     m_progress.setInterval(50ms);
     connect(&m_progress, &QTimer::timeout, this, &LibraryScanner::publishProgress);
@@ -24,6 +26,10 @@ void LibraryScanner::scan(QStringList folders) {
         return;
     }
     start();
+}
+
+bool LibraryScanner::libraryIsEmpty() const {
+    return m_tracks.isEmpty().value_or(true);
 }
 
 void LibraryScanner::start() {
@@ -42,8 +48,9 @@ void LibraryScanner::start() {
     Q_EMIT filesSeenChanged();
     Q_EMIT scanningChanged();
     QFuture<MusicFolderScan> walk =
-        QtConcurrent::run([folders = m_folders, known = *known, progress = m_progressOfWalk] {
-            return scanMusicFolders(folders, known, progress.get(), true);
+        QtConcurrent::run([folders = m_folders, known = *known, progress = m_progressOfWalk,
+                           skipped = m_neverScanned] {
+            return scanMusicFolders(folders, known, progress.get(), true, skipped);
         });
     // The watcher dies with this scanner, and with it the hand-over of a walk still running.
     auto* watcher = new QFutureWatcher<MusicFolderScan>(this);

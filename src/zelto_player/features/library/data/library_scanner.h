@@ -21,11 +21,15 @@ class LibraryScanner : public QObject {
     Q_PROPERTY(int filesSeen READ filesSeen NOTIFY filesSeenChanged)
 
 public:
-    explicit LibraryScanner(LibraryTracks& tracks, QObject* parent = nullptr);
+    // neverScanned: folders no scan enters (the temporary directory), wherever they lie.
+    explicit LibraryScanner(LibraryTracks& tracks, const QStringList& neverScanned = {},
+                            QObject* parent = nullptr);
     // Stops a walk still running, so quitting never waits for a whole library to be read.
     ~LibraryScanner() override;
 
     void scan(QStringList folders);
+    // True also when the library cannot be read: a scan then says why.
+    bool libraryIsEmpty() const;
 
     bool scanning() const { return m_scanning; }
     int filesSeen() const { return m_filesSeen; }
@@ -46,6 +50,7 @@ private:
     void publishProgress();
 
     LibraryTracks& m_tracks;
+    SkippedFolders m_neverScanned;
     QStringList m_folders;
     // The files the library held when the running scan began.
     QHash<QString, KnownFile> m_known;

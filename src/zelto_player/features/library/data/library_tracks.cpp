@@ -55,6 +55,13 @@ Outcome<QHash<QString, KnownFile>> LibraryTracks::knownFiles() const {
     return files;
 }
 
+Outcome<bool> LibraryTracks::isEmpty() const {
+    QSqlQuery query(m_database.connection());
+    if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tracks)")) || !query.next())
+        return std::unexpected(sqlFailure(query));
+    return !query.value(0).toBool();
+}
+
 Outcome<void> LibraryTracks::apply(const MusicFolderScan& scan) {
     if (scan.changed.isEmpty() && scan.removed.isEmpty())
         return {};

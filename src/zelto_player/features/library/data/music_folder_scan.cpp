@@ -2,7 +2,7 @@
 
 #include "cover_art.h"
 
-#include <QDirIterator>
+#include <QDir>
 #include <QFileInfo>
 #include <QFuture>
 #include <QSet>
@@ -21,10 +21,14 @@ bool isUnder(const QString& path, const QStringList& folders) {
     return false;
 }
 
-ScannedTrack readTrack(const QFileInfo& info) {
+// Nothing for a file that holds no audio.
+std::optional<ScannedTrack> readTrack(const QFileInfo& info) {
+    Outcome<AudioTags> tags = readAudioTags(info.absoluteFilePath());
+    if (!tags)
+        return std::nullopt;
     ScannedTrack track{info.absoluteFilePath(),
                        {info.size(), info.lastModified().toMSecsSinceEpoch()},
-                       readAudioTags(info.absoluteFilePath()).value_or(AudioTags{})};
+                       std::move(*tags)};
     if (track.tags.title.isEmpty())
         track.tags.title = info.completeBaseName();
     return track;
@@ -46,19 +50,19 @@ constexpr qsizetype handOverEvery = 256;
 
 // Reads the files on every core, at a low priority so that playback never waits for a scan;
 // nothing when the scan is cancelled meanwhile. Handed over, the tracks go to the progress in
-// batches, in the order of the files.
+// batches, in the order of the files. The files that hold no audio go to `skipped`.
 std::optional<QList<ScannedTrack>> readTracks(const QList<QFileInfo>& files, ScanProgress* progress,
-                                              bool handOver) {
+                                              bool handOver, QStringList& skipped) {
     const auto cancelled = [progress] {
         return progress && progress->cancelled.load(std::memory_order_relaxed);
     };
     QThreadPool readers;
     readers.setMaxThreadCount(QThread::idealThreadCount());
     readers.setThreadPriority(QThread::LowPriority);
-    QFuture<ScannedTrack> reading =
+    QFuture<std::optional<ScannedTrack>> reading =
         QtConcurrent::mapped(&readers, files, [progress, cancelled](const QFileInfo& info) {
             if (cancelled())
-                return ScannedTrack{};
+                return std::optional<ScannedTrack>();
             if (progress)
                 progress->seen.fetch_add(1, std::memory_order_relaxed);
             return readTrack(info);
@@ -66,14 +70,18 @@ std::optional<QList<ScannedTrack>> readTracks(const QList<QFileInfo>& files, Sca
     QHash<QString, bool> folderCovers;
     QList<ScannedTrack> tracks;
     for (int i = 0; i < files.size(); ++i) {
-        ScannedTrack track = reading.resultAt(i);
+        std::optional<ScannedTrack> track = reading.resultAt(i);
         if (cancelled()) {
             reading.cancel();
             reading.waitForFinished();
             return std::nullopt;
         }
-        addFolderCover(track, folderCovers);
-        tracks << std::move(track);
+        if (!track) {
+            skipped << files.at(i).absoluteFilePath();
+            continue;
+        }
+        addFolderCover(*track, folderCovers);
+        tracks << std::move(*track);
         if (handOver && progress && tracks.size() == handOverEvery)
             progress->addRead(std::exchange(tracks, {}));
     }
@@ -105,10 +113,34 @@ void ScanProgress::addRead(QList<ScannedTrack> tracks) {
 }
 
 MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
-                                 ScanProgress* progress, bool handOver) {
+                                 ScanProgress* progress, bool handOver,
+                                 const SkippedFolders& skipped) {
     MusicFolderScan scan;
     QSet<QString> met;
     QList<QFileInfo> toRead;
+    const auto visit = [&](const QFileInfo& info) {
+        if (progress && progress->cancelled.load(std::memory_order_relaxed))
+            return false;
+        if (info.isDir()) {
+            // Its files are out of reach: reported, and its tracks kept.
+            if (!info.isReadable() || !info.isExecutable())
+                scan.unreadableFolders << info.absoluteFilePath();
+            return true;
+        }
+        if (!isMusicFile(info.fileName()) || met.contains(info.absoluteFilePath()))
+            return true; // a folder listed twice, or inside another listed one
+        met.insert(info.absoluteFilePath());
+        const auto before = known.constFind(info.absoluteFilePath());
+        if (before != known.constEnd() &&
+            *before == KnownFile{info.size(), info.lastModified().toMSecsSinceEpoch()}) {
+            ++scan.unchanged;
+            if (progress)
+                progress->seen.fetch_add(1, std::memory_order_relaxed);
+            return true;
+        }
+        toRead << info;
+        return true;
+    };
     for (const QString& given : folders) {
         const QFileInfo folder(given);
         const QString root = QDir::cleanPath(folder.absoluteFilePath());
@@ -116,39 +148,30 @@ MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString
             scan.unreadableFolders << root;
             continue;
         }
-        QDirIterator entries(root, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-        while (entries.hasNext()) {
-            if (progress && progress->cancelled.load(std::memory_order_relaxed))
-                return {};
-            entries.next();
-            const QFileInfo info = entries.fileInfo();
-            if (info.isDir()) {
-                // Its files are out of reach: reported, and its tracks kept.
-                if (!info.isReadable() || !info.isExecutable())
-                    scan.unreadableFolders << info.absoluteFilePath();
-                continue;
-            }
-            if (!isMusicFile(info.fileName()) || met.contains(info.absoluteFilePath()))
-                continue; // a folder listed twice, or inside another listed one
-            met.insert(info.absoluteFilePath());
-            const auto before = known.constFind(info.absoluteFilePath());
-            if (before != known.constEnd() &&
-                *before == KnownFile{info.size(), info.lastModified().toMSecsSinceEpoch()}) {
-                ++scan.unchanged;
-                if (progress)
-                    progress->seen.fetch_add(1, std::memory_order_relaxed);
-                continue;
-            }
-            toRead << info;
-        }
+        if (!walkFolder(root, skipped, visit))
+            return {};
     }
-    std::optional<QList<ScannedTrack>> read = readTracks(toRead, progress, handOver);
+    QStringList notAudio;
+    std::optional<QList<ScannedTrack>> read = readTracks(toRead, progress, handOver, notAudio);
     if (!read)
         return {};
     scan.changed = std::move(*read);
+    scan.skipped = int(notAudio.size());
+    // A known file that no longer holds audio leaves the library with the gone ones.
+    for (const QString& file : std::as_const(notAudio))
+        met.remove(file);
     for (auto file = known.constBegin(); file != known.constEnd(); ++file)
         if (!met.contains(file.key()) && !isUnder(file.key(), scan.unreadableFolders))
             scan.removed << file.key();
     return scan;
+}
+
+bool holdsMusicFiles(const QString& folder, const SkippedFolders& skipped) {
+    bool found = false;
+    walkFolder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()), skipped,
+               [&found](const QFileInfo& info) {
+                   found = !info.isDir() && isMusicFile(info.fileName());
+                   return !found;
+               });
+    return found;
 }

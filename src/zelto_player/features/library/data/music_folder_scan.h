@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder_walk.h"
+
 #include "platform/audio_tags/audio_tags.h"
 
 #include <QHash>
@@ -15,9 +17,8 @@ struct KnownFile {
     bool operator==(const KnownFile&) const = default;
 };
 
-// A music file read anew: its place, size, modification time and tags. A file whose tags cannot
-// be read is still a track, titled after its file name; a cover image in its folder counts as
-// its cover.
+// A music file read anew: its place, size, modification time and tags. A file without a title tag
+// is titled after its file name; a cover image in its folder counts as its cover.
 struct ScannedTrack {
     QString location;
     KnownFile file;
@@ -32,6 +33,9 @@ struct MusicFolderScan {
     QStringList removed;         // known files that are gone (none under an unreadable folder)
     QStringList unreadableFolders;
     int unchanged = 0;
+    // Files named like music that hold no audio that can be read (an empty or broken file): no
+    // tracks, only counted.
+    int skipped = 0;
 };
 
 // Whether the library plays a file of this name (by its extension).
@@ -53,9 +57,14 @@ private:
     QList<ScannedTrack> m_read;
 };
 
-// Walks the folders and their sub-folders (not following links to folders) and reads the tags of
-// every music file that is new or changed, on every core. Runs on any thread; a cancelled walk
-// gives an empty scan. When `handOver` is set, the tracks read are handed to the progress as
-// they come (the owner stores them while the rest is read) and the scan returned holds none.
+// Walks the folders and their sub-folders (see walkFolder: no links followed, the skipped folders
+// left out) and reads the tags of every music file that is new or changed, on every core. Runs on
+// any thread; a cancelled walk gives an empty scan. When `handOver` is set, the tracks read are
+// handed to the progress as they come (the owner stores them while the rest is read) and the scan
+// returned holds none.
 MusicFolderScan scanMusicFolders(const QStringList& folders, const QHash<QString, KnownFile>& known,
-                                 ScanProgress* progress = nullptr, bool handOver = false);
+                                 ScanProgress* progress = nullptr, bool handOver = false,
+                                 const SkippedFolders& skipped = {});
+
+// Whether any music file lies in the folder or under it (walked as above).
+bool holdsMusicFiles(const QString& folder, const SkippedFolders& skipped = {});

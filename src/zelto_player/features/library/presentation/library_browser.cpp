@@ -13,6 +13,21 @@ template <typename T> T valueOrWarn(Outcome<T> outcome) {
     return T();
 }
 
+QString counted(int count, const QString& one, const QString& many) {
+    return QString::number(count) + u' ' + (count == 1 ? one : many);
+}
+
+// "57 tracks, 2 files skipped": the tracks in the folders, and the files that hold no audio.
+QString summaryOf(const MusicFolderScan& scan) {
+    QString summary = counted(scan.unchanged + int(scan.changed.size()), QStringLiteral("track"),
+                              QStringLiteral("tracks"));
+    if (scan.skipped > 0)
+        summary += QStringLiteral(", ") +
+                   counted(scan.skipped, QStringLiteral("file"), QStringLiteral("files")) +
+                   QStringLiteral(" skipped");
+    return summary;
+}
+
 } // namespace
 
 LibraryBrowser::LibraryBrowser(LibraryCatalog* catalog, LibraryScanner* scanner,
@@ -37,8 +52,11 @@ LibraryBrowser::LibraryBrowser(LibraryCatalog* catalog, LibraryScanner* scanner,
                 &LibraryBrowser::scanningChanged);
         connect(m_scanner, &LibraryScanner::finished, this, [this](const MusicFolderScan& scan) {
             m_unreadable = scan.unreadableFolders;
+            m_scanSummary = summaryOf(scan);
             if (m_loaded)
                 reload();
+            else
+                Q_EMIT libraryChanged();
         });
     }
 }
@@ -121,20 +139,31 @@ void LibraryBrowser::play(int row) {
 }
 
 void LibraryBrowser::openArtist(int row) {
-    if (const TrackGroup* artist = m_artists->groupAt(row); artist && m_catalog)
-        open(m_artists->data(m_artists->index(row), TrackGroupModel::NameRole).toString(),
-             m_catalog->tracksOfArtist(artist->name));
+    const TrackGroup* artist = m_artists->groupAt(row);
+    if (!artist || !m_catalog)
+        return;
+    const QModelIndex index = m_artists->index(row);
+    open(index.data(TrackGroupModel::NameRole).toString(),
+         {index.data(TrackGroupModel::AlbumArtUrlRole).toString(), {}, 0, artist->count},
+         m_catalog->tracksOfArtist(artist->name));
 }
 
 void LibraryBrowser::openAlbum(int row) {
-    if (const TrackGroup* album = m_albums->groupAt(row); album && m_catalog)
-        open(m_albums->data(m_albums->index(row), TrackGroupModel::NameRole).toString(),
-             m_catalog->tracksOfAlbum(*album));
+    const TrackGroup* album = m_albums->groupAt(row);
+    if (!album || !m_catalog)
+        return;
+    const QModelIndex index = m_albums->index(row);
+    open(index.data(TrackGroupModel::NameRole).toString(),
+         {index.data(TrackGroupModel::AlbumArtUrlRole).toString(),
+          index.data(TrackGroupModel::DetailRole).toString(), album->year, album->count},
+         m_catalog->tracksOfAlbum(*album));
 }
 
-void LibraryBrowser::open(const QString& title, const Outcome<ZeltoTrackList>& tracks) {
+void LibraryBrowser::open(const QString& title, OpenedHeader header,
+                          const Outcome<ZeltoTrackList>& tracks) {
     m_openedTracks->setTracks(valueOrWarn(tracks));
     m_openedTitle = title;
+    m_opened = std::move(header);
     Q_EMIT openedChanged();
 }
 
@@ -142,6 +171,7 @@ void LibraryBrowser::closeOpened() {
     if (!isOpened())
         return;
     m_openedTitle.clear();
+    m_opened = {};
     m_openedTracks->setTracks({});
     Q_EMIT openedChanged();
 }

@@ -25,6 +25,12 @@ class LibraryBrowser : public QObject {
     Q_PROPERTY(QAbstractItemModel* openedTracks READ openedTracks CONSTANT)
     Q_PROPERTY(QString openedTitle READ openedTitle NOTIFY openedChanged)
     Q_PROPERTY(bool opened READ isOpened NOTIFY openedChanged)
+    // The opened album's or artist's cover, its artist (empty for an artist), year (0 when
+    // unknown) and number of tracks, for the header above its tracks.
+    Q_PROPERTY(QString openedArtUrl READ openedArtUrl NOTIFY openedChanged)
+    Q_PROPERTY(QString openedArtist READ openedArtist NOTIFY openedChanged)
+    Q_PROPERTY(int openedYear READ openedYear NOTIFY openedChanged)
+    Q_PROPERTY(int openedCount READ openedCount NOTIFY openedChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(Order order READ order WRITE setOrder NOTIFY orderChanged)
     Q_PROPERTY(View view READ view WRITE setView NOTIFY viewChanged)
@@ -34,6 +40,8 @@ class LibraryBrowser : public QObject {
     Q_PROPERTY(int filesSeen READ filesSeen NOTIFY scanningChanged)
     // The music folders the last scan could not read, one line each.
     Q_PROPERTY(QString unreadableFolders READ unreadableFolders NOTIFY libraryChanged)
+    // What the last scan found, such as "57 tracks, 2 files skipped"; empty before a scan.
+    Q_PROPERTY(QString scanSummary READ scanSummary NOTIFY libraryChanged)
 
 public:
     // How the tracks are listed: by title, artist or album (each then by title), or the most
@@ -53,6 +61,10 @@ public:
     TrackListModel* openedTracks() const { return m_openedTracks; }
     QString openedTitle() const { return m_openedTitle; }
     bool isOpened() const { return !m_openedTitle.isEmpty(); }
+    QString openedArtUrl() const { return m_opened.artUrl; }
+    QString openedArtist() const { return m_opened.artist; }
+    int openedYear() const { return m_opened.year; }
+    int openedCount() const { return m_opened.count; }
     QString query() const { return m_query; }
     void setQuery(const QString& query);
     Order order() const { return m_order; }
@@ -63,6 +75,7 @@ public:
     bool scanning() const;
     int filesSeen() const;
     QString unreadableFolders() const { return m_unreadable.join(u'\n'); }
+    QString scanSummary() const { return m_scanSummary; }
 
     // Reads the tracks when a view first needs them (not at start-up: a large library would
     // delay the first window); later scans then refresh them.
@@ -88,7 +101,14 @@ private:
     void showFound();
     // Reads the artists or albums when their view is shown and the library changed since.
     void refreshGroups();
-    void open(const QString& title, const Outcome<ZeltoTrackList>& tracks);
+    // The header of an opened artist or album.
+    struct OpenedHeader {
+        QString artUrl;
+        QString artist;
+        int year = 0;
+        int count = 0;
+    };
+    void open(const QString& title, OpenedHeader header, const Outcome<ZeltoTrackList>& tracks);
 
     LibraryCatalog* m_catalog;
     LibraryScanner* m_scanner;
@@ -101,9 +121,11 @@ private:
     Order m_order = Order::Title;
     View m_view = View::Musics;
     QStringList m_unreadable;
+    QString m_scanSummary;
     PagedTrackModel* m_tracks;
     TrackGroupModel* m_artists;
     TrackGroupModel* m_albums;
     TrackListModel* m_openedTracks;
     QString m_openedTitle;
+    OpenedHeader m_opened;
 };

@@ -2,8 +2,10 @@
 
 #include "zelto_player/features/library/data/folder_watch.h"
 #include "zelto_player/features/library/data/library_scanner.h"
+#include "zelto_player/features/library/data/music_folder_watch.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 using namespace std::chrono_literals;
@@ -16,25 +18,45 @@ QStringList musicFoldersOf(const ZeltoMusicSettingsModel& settings) {
             folders << *folder;
     return folders;
 }
-
-// The folders the library is made of: the music folders, then the downloads folder.
-QStringList libraryFolders(const ZeltoMusicSettingsModel& settings) {
-    QStringList folders = musicFoldersOf(settings);
-    const QString downloads = settings.cloudSettings.downloadsFolder.value_or(QString());
-    if (!downloads.isEmpty() && !folders.contains(downloads))
-        folders << downloads;
-    return folders;
-}
 } // namespace
 
 ZeltoLibraryUsecaseImpl::ZeltoLibraryUsecaseImpl(ZeltoMusicSettingsUsecase& settings,
-                                                 LibraryScanner* scanner, QObject* parent)
+                                                 LibraryScanner* scanner,
+                                                 const QString& temporaryDirectory, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_scanner(scanner) {
+    , m_scanner(scanner)
+    , m_temporary(temporaryDirectory.isEmpty() ? QStringList() : QStringList{temporaryDirectory})
+    , m_watch(new MusicFolderWatch(
+          temporaryDirectory.isEmpty() ? QStringList() : QStringList{temporaryDirectory}, this)) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(1s);
     connect(&m_settle, &QTimer::timeout, this, &ZeltoLibraryUsecaseImpl::scanAgain);
+    connect(m_watch, &MusicFolderWatch::changed, &m_settle, qOverload<>(&QTimer::start));
+    // A scan may have met new folders, or missed removed ones: the watch follows what is there.
+    if (m_scanner)
+        connect(m_scanner, &LibraryScanner::finished, this,
+                [this] { m_watch->watch(libraryFolders()); });
+}
+
+QStringList ZeltoLibraryUsecaseImpl::libraryFolders() const {
+    QStringList folders;
+    QStringList named = m_musicFolders;
+    if (QFileInfo(m_downloadsFolder).isDir())
+        named << m_downloadsFolder;
+    for (const QString& folder : std::as_const(named))
+        if (!folder.isEmpty() && !folders.contains(folder) && !m_temporary.contains(folder))
+            folders << folder;
+    return folders;
+}
+
+void ZeltoLibraryUsecaseImpl::follow(const ZeltoMusicSettingsModel& settings) {
+    m_musicFolders = musicFoldersOf(settings);
+    m_downloadsFolder = settings.cloudSettings.downloadsFolder.value_or(QString());
+}
+
+void ZeltoLibraryUsecaseImpl::downloadSaved() {
+    m_settle.start();
 }
 
 QCoro::Task<Outcome<bool>> ZeltoLibraryUsecaseImpl::listenFolderChanges() {
@@ -44,11 +66,15 @@ QCoro::Task<Outcome<bool>> ZeltoLibraryUsecaseImpl::listenFolderChanges() {
         co_return std::unexpected(settings.error());
     if (!self)
         co_return true;
-    m_folders = libraryFolders(*settings);
-    if (settings->librarySettings.alwaysScanMusicFolder.value_or(false))
+    follow(*settings);
+    // Otherwise the library is what the database holds, and a change in a folder rescans it; a
+    // library never scanned yet (a first start) is read at once.
+    if (settings->librarySettings.alwaysScanMusicFolder.value_or(false) ||
+        (m_scanner && !libraryFolders().isEmpty() && m_scanner->libraryIsEmpty()))
         scanAgain();
-    const QString folder = settings->cloudSettings.downloadsFolder.value_or(QString());
-    if (!folder.isEmpty()) {
+    m_watch->watch(libraryFolders());
+    const QString folder = m_downloadsFolder;
+    if (QFileInfo(folder).isDir() && !m_temporary.contains(folder)) {
         // A folder that cannot be watched is logged by the watch and otherwise ignored.
         auto* watch = new FolderWatch(folder, this);
         if (watch->start())
@@ -61,7 +87,7 @@ QCoro::Task<Outcome<bool>> ZeltoLibraryUsecaseImpl::listenFolderChanges() {
 
 void ZeltoLibraryUsecaseImpl::scanAgain() {
     if (m_scanner)
-        m_scanner->scan(m_folders);
+        m_scanner->scan(libraryFolders());
 }
 
 QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::musicFolders() {
@@ -89,7 +115,8 @@ QCoro::Task<Outcome<QStringList>> ZeltoLibraryUsecaseImpl::rescanAfter(Outcome<v
     if (!settings)
         co_return std::unexpected(settings.error());
     if (self) {
-        m_folders = libraryFolders(*settings);
+        follow(*settings);
+        m_watch->watch(libraryFolders());
         scanAgain();
     }
     co_return musicFoldersOf(*settings);

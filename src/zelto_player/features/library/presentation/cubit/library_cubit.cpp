@@ -5,9 +5,11 @@
 
 static_assert(statusNames<LibraryState, LibraryCubit::Status::Idle, LibraryInitial>);
 
-LibraryCubit::LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent)
+LibraryCubit::LibraryCubit(ZeltoLibraryUsecase& library, QString desktopMusicFolder,
+                           QObject* parent)
     : Cubit(LibraryInitial{}, parent)
-    , m_library(library) {}
+    , m_library(library)
+    , m_desktopMusicFolder(std::move(desktopMusicFolder)) {}
 
 void LibraryCubit::listenFolderChanges() {
     QCoro::connect(m_library.listenFolderChanges(), this, [](const Outcome<bool>& started) {

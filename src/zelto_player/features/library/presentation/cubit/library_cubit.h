@@ -15,13 +15,17 @@ class LibraryCubit : public Cubit<LibraryState> {
     Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     // The music folders of the settings (the downloads folder is scanned as well).
     Q_PROPERTY(QStringList musicFolders READ musicFolders NOTIFY musicFoldersChanged)
+    // The desktop's own music folder, which a first start puts in the library when it holds
+    // music: the page names it as such.
+    Q_PROPERTY(QString desktopMusicFolder READ desktopMusicFolder CONSTANT)
 
 public:
     // LibraryInitial.
     enum class Status { Idle };
     Q_ENUM(Status)
 
-    explicit LibraryCubit(ZeltoLibraryUsecase& library, QObject* parent = nullptr);
+    explicit LibraryCubit(ZeltoLibraryUsecase& library, QString desktopMusicFolder = {},
+                          QObject* parent = nullptr);
 
     Status status() const { return statusOf<Status>(); }
 
@@ -33,6 +37,7 @@ public:
     Q_INVOKABLE void removeMusicFolder(const QString& folder);
 
     QStringList musicFolders() const { return m_musicFolders; }
+    QString desktopMusicFolder() const { return m_desktopMusicFolder; }
 
 Q_SIGNALS:
     void musicFoldersChanged();
@@ -42,4 +47,5 @@ private:
 
     ZeltoLibraryUsecase& m_library;
     QStringList m_musicFolders;
+    QString m_desktopMusicFolder;
 };

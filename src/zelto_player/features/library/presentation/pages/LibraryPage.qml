@@ -117,9 +117,9 @@ Item {
             visible: text !== ""
             text: root.browser.scanning
                   ? "reading your music: " + root.browser.filesSeen + " files so far"
-                  : root.browser.libraryCount === 0
+                  : root.browser.libraryCount === 0 && Zelto.library.musicFolders.length === 0
                     ? "no music yet: add a folder of music below; downloads join the library too"
-                    : ""
+                    : root.browser.scanSummary
         }
         // The music folders: each can be taken out again, and another added.
         Flow {
@@ -132,9 +132,12 @@ Item {
                     required property string modelData
                     spacing: 4
                     Text {
+                        objectName: "libraryMusicFolder"
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, 420)
-                        text: parent.modelData
+                        // The desktop's music folder is in the library from the first start.
+                        text: parent.modelData === Zelto.library.desktopMusicFolder
+                              ? "your music folder: " + parent.modelData : parent.modelData
                         color: "white"
                         elide: Text.ElideMiddle
                     }
@@ -162,24 +165,60 @@ Item {
             text: root.browser.unreadableFolders === ""
                   ? "" : "these folders cannot be read:\n" + root.browser.unreadableFolders
         }
-        // An opened artist or album: its name, and the way back to the list.
+        // An opened artist or album: the way back to the list, its cover, name, artist, year
+        // and number of musics.
         Row {
+            objectName: "libraryOpenedHeader"
             visible: root.browser.opened
-            spacing: 10
+            width: parent.width
+            spacing: 14
             ZeltoRoundButton {
                 objectName: "libraryBack"
+                anchors.verticalCenter: parent.verticalCenter
                 iconName: "arrow_back"
                 size: 22
                 tip: "back"
                 onClicked: root.browser.closeOpened()
             }
-            Text {
-                objectName: "libraryOpenedTitle"
+            Image {
+                objectName: "libraryOpenedCover"
+                width: 96
+                height: 96
+                source: root.browser.opened ? root.browser.openedArtUrl : ""
+                sourceSize: Qt.size(192, 192)
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+            Column {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.browser.openedTitle
-                color: "white"
-                font.pixelSize: 18
-                font.bold: true
+                width: parent.width - 96 - 22 - 3 * parent.spacing
+                spacing: 4
+                Text {
+                    objectName: "libraryOpenedTitle"
+                    width: parent.width
+                    text: root.browser.openedTitle
+                    color: "white"
+                    font.pixelSize: 18
+                    font.bold: true
+                    wrapMode: Text.WordWrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "libraryOpenedArtist"
+                    width: parent.width
+                    visible: text !== ""
+                    text: root.browser.openedArtist
+                    color: "white"
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "libraryOpenedDetail"
+                    text: (root.browser.openedYear > 0 ? root.browser.openedYear + " · " : "")
+                          + root.browser.openedCount + " musics"
+                    color: ZeltoTheme.subtitleFontStyle.color
+                    font: ZeltoTheme.subtitleFontStyle.font
+                }
             }
         }
     }
@@ -198,6 +237,7 @@ Item {
             anchors.fill: parent
             visible: root.view === LibraryBrowser.Musics
             clip: true
+            bottomMargin: root.bottomInset
             model: root.browser.tracks
             delegate: TrackRow {
                 required property var track
@@ -224,6 +264,7 @@ Item {
             anchors.fill: parent
             visible: root.view === LibraryBrowser.Artists && !root.browser.opened
             clip: true
+            bottomMargin: root.bottomInset
             model: root.browser.artists
             delegate: ZeltoMusicInfoWithAlbumArt {
                 required property var model
@@ -237,7 +278,6 @@ Item {
             }
             ScrollBar.vertical: ZeltoScrollBar {}
         }
-            bottomMargin: root.bottomInset
 
         GridView {
             id: albumGrid
@@ -245,8 +285,9 @@ Item {
             anchors.fill: parent
             visible: root.view === LibraryBrowser.Albums && !root.browser.opened
             clip: true
+            bottomMargin: root.bottomInset
             cellWidth: 170
-            cellHeight: 210
+            cellHeight: 230
             model: root.browser.albums
             delegate: Column {
                 id: album
@@ -264,12 +305,15 @@ Item {
                     sourceSize: Qt.size(width * 2, height * 2)
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
-            bottomMargin: root.bottomInset
                 }
+                // Two lines before a long name is cut.
                 Text {
+                    objectName: "albumName"
                     width: parent.width
                     text: album.name
                     color: "white"
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
                     elide: Text.ElideRight
                 }
                 Text {
@@ -285,12 +329,12 @@ Item {
         }
 
         ListView {
-            bottomMargin: root.bottomInset
             id: openedList
             objectName: "libraryOpenedList"
             anchors.fill: parent
             visible: root.browser.opened
             clip: true
+            bottomMargin: root.bottomInset
             model: root.browser.openedTracks
             delegate: TrackRow {
                 required property var track
@@ -317,6 +361,7 @@ Item {
             anchors.fill: parent
             visible: root.view === LibraryBrowser.Playlists
             clip: true
+            bottomMargin: root.bottomInset
             model: Zelto.playlists.playlists
             readonly property var words: root.folded(root.browser.query).split(" ").filter(w => w !== "")
             delegate: Item {
@@ -334,7 +379,6 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 12
                     Text { text: playlist.emoji; font.pixelSize: 28 }
-            bottomMargin: root.bottomInset
                     Column {
                         anchors.verticalCenter: parent.verticalCenter
                         Text { text: playlist.name; color: "white"; font.pixelSize: 14 }
@@ -356,4 +400,3 @@ Item {
         }
     }
 }
-            bottomMargin: root.bottomInset

@@ -18,6 +18,8 @@ public:
     virtual QCoro::Task<Outcome<void>> autoSyncMusicToCloud(bool enabled) = 0;
     // Whether YouTube downloads keep the stream's own file instead of converting it to MP3.
     virtual QCoro::Task<Outcome<void>> setKeepOriginalAudio(bool enabled) = 0;
+    // Whether the library reads its folders anew at every start.
+    virtual QCoro::Task<Outcome<void>> setAlwaysScanMusicFolder(bool enabled) = 0;
     // Asks the user for a folder and adds it to "music_folders"; a cancelled choice, or a folder
     // already listed, changes nothing.
     virtual QCoro::Task<Outcome<void>> addMusicFolder() = 0;

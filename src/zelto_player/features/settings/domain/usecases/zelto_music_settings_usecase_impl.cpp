@@ -2,7 +2,6 @@
 
 #include "zelto_player/core/utils/awaitable_client_outcome.h"
 
-#include "common/logging.h"
 #include "platform/secure_storage/secure_storage.h"
 #include "zelto_player/features/cloud/domain/g_drive.h"
 #include "zelto_player/features/settings/domain/folder_picker.h"
@@ -11,40 +10,34 @@
 #include <QFileInfo>
 
 namespace {
-ZeltoMusicSettingsModel firstRunSettings(const QString& downloadsFolder) {
-    ZeltoMusicSettingsModel settings;
-    settings.device = QStringLiteral("android");
-    settings.cloudSettings = {false, downloadsFolder, false};
-    settings.librarySettings = {false, {}};
-    settings.youtubeSettings = {false, false};
-    return settings;
-}
-
-// Nobody waits for a settings write; a failed one is at least logged.
-QCoro::Task<void> finishWrite(QCoro::Task<Outcome<void>> write) {
-    const auto written = co_await std::move(write);
-    if (!written)
-        qCWarning(lcSettings).noquote()
-            << "The settings could not be saved:" << written.error().message;
+// The downloads folder inside a folder.
+QString downloadsFolderIn(const QString& folder) {
+    return QDir::toNativeSeparators(
+        QDir(folder).filePath(ZeltoMusicSettingsUsecaseImpl::downloadsFolderName()));
 }
 
 // Where the downloads go for a chosen folder: the folder itself when it already is an
 // existing downloads folder, otherwise the downloads folder inside it.
 QString downloadsFolderFor(const QString& chosen) {
-    const QString name = ZeltoMusicSettingsUsecaseImpl::downloadsFolderName();
-    if (chosen.endsWith(name) && QFileInfo(chosen).isDir())
+    if (chosen.endsWith(ZeltoMusicSettingsUsecaseImpl::downloadsFolderName()) &&
+        QFileInfo(chosen).isDir())
         return chosen;
-    return QDir::toNativeSeparators(QDir(chosen).filePath(name));
+    return downloadsFolderIn(chosen);
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+    return QDir::cleanPath(QDir::fromNativeSeparators(a)) ==
+           QDir::cleanPath(QDir::fromNativeSeparators(b));
 }
 } // namespace
 
 ZeltoMusicSettingsUsecaseImpl::ZeltoMusicSettingsUsecaseImpl(SecureStorage& storage, GDrive& drive,
                                                              FolderPicker& picker,
-                                                             QString temporaryDirectory)
+                                                             SettingsPlaces places)
     : m_storage(storage)
     , m_drive(drive)
     , m_picker(picker)
-    , m_temporaryDirectory(std::move(temporaryDirectory)) {}
+    , m_places(std::move(places)) {}
 
 QString ZeltoMusicSettingsUsecaseImpl::storageKey() {
     return QStringLiteral("zeltomusicSettings");
@@ -58,15 +51,43 @@ QString ZeltoMusicSettingsUsecaseImpl::pickerTitle() {
     return QStringLiteral("select downloads folder for zeltomusic");
 }
 
+QString ZeltoMusicSettingsUsecaseImpl::defaultDownloadsFolder() const {
+    return downloadsFolderIn(m_places.musicDirectory);
+}
+
+ZeltoMusicSettingsModel ZeltoMusicSettingsUsecaseImpl::firstRunSettings() const {
+    ZeltoMusicSettingsModel settings;
+    settings.device = QStringLiteral("android");
+    settings.cloudSettings = {false, defaultDownloadsFolder(), false};
+    settings.librarySettings = {false, {}};
+    const QString music = m_places.musicDirectory;
+    if (m_places.holdsMusic && !music.isEmpty() && QFileInfo(music).isDir() &&
+        m_places.holdsMusic(music))
+        settings.librarySettings.musicFolders = {QDir::cleanPath(music)};
+    settings.youtubeSettings = {false, false};
+    return settings;
+}
+
 QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::init() {
     const SerialGate::Pass pass = co_await m_gate.enter();
     const auto stored = co_await m_storage.read(storageKey());
     if (!stored)
         co_return std::unexpected(stored.error());
     // A stored record is kept as it is, even one that cannot be read: it is never replaced.
-    if (!stored->has_value())
-        startWrite(firstRunSettings(m_temporaryDirectory));
-    co_return Outcome<void>();
+    if (stored->has_value())
+        co_return co_await moveDownloadsOutOfTemporary(stored->value());
+    co_return co_await write(firstRunSettings());
+}
+
+QCoro::Task<Outcome<void>>
+ZeltoMusicSettingsUsecaseImpl::moveDownloadsOutOfTemporary(const QString& stored) {
+    auto settings = ZeltoMusicSettingsModel::fromJson(stored.toUtf8());
+    const QString temporary = m_places.temporaryDirectory;
+    if (!settings || temporary.isEmpty() ||
+        !sameFolder(settings->cloudSettings.downloadsFolder.value_or(QString()), temporary))
+        co_return Outcome<void>();
+    settings->cloudSettings.downloadsFolder = defaultDownloadsFolder();
+    co_return co_await write(*settings);
 }
 
 QCoro::Task<Outcome<ZeltoMusicSettingsModel>> ZeltoMusicSettingsUsecaseImpl::getSettings() {
@@ -78,8 +99,7 @@ QCoro::Task<Outcome<ZeltoMusicSettingsModel>> ZeltoMusicSettingsUsecaseImpl::get
 QCoro::Task<Outcome<void>>
 ZeltoMusicSettingsUsecaseImpl::saveSettings(ZeltoMusicSettingsModel settings) {
     const SerialGate::Pass pass = co_await m_gate.enter();
-    startWrite(settings);
-    co_return Outcome<void>();
+    co_return co_await write(settings);
 }
 
 QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::createOrUpdateDownloadsFolder() {
@@ -128,6 +148,14 @@ QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::setKeepOriginalAudio(b
     co_return changed;
 }
 
+QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::setAlwaysScanMusicFolder(bool enabled) {
+    Edit edit = [enabled](ZeltoMusicSettingsModel& s) {
+        s.librarySettings.alwaysScanMusicFolder = enabled;
+    };
+    const auto changed = co_await change(std::move(edit));
+    co_return changed;
+}
+
 QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::addMusicFolder() {
     const std::optional<QString> chosen =
         co_await m_picker.chooseFolder(QStringLiteral("choose a folder of music"));
@@ -155,8 +183,7 @@ QCoro::Task<Outcome<void>> ZeltoMusicSettingsUsecaseImpl::change(Edit edit) {
     if (!settings)
         co_return std::unexpected(settings.error());
     edit(*settings);
-    startWrite(*settings);
-    co_return Outcome<void>();
+    co_return co_await write(*settings);
 }
 
 QCoro::Task<Outcome<ZeltoMusicSettingsModel>> ZeltoMusicSettingsUsecaseImpl::readSettings() {
@@ -172,8 +199,12 @@ QCoro::Task<Outcome<ZeltoMusicSettingsModel>> ZeltoMusicSettingsUsecaseImpl::rea
     co_return *settings;
 }
 
-void ZeltoMusicSettingsUsecaseImpl::startWrite(const ZeltoMusicSettingsModel& settings) {
-    // The storage carries out operations in issue order, so later reads see this write.
-    finishWrite(
-        m_storage.write(storageKey(), QString::fromUtf8(settings.toJson().toCompactJson())));
+QCoro::Task<Outcome<void>>
+ZeltoMusicSettingsUsecaseImpl::write(const ZeltoMusicSettingsModel& settings) {
+    const auto written = co_await m_storage.write(
+        storageKey(), QString::fromUtf8(settings.toJson().toCompactJson()));
+    if (!written)
+        co_return platformError(QStringLiteral("The settings could not be saved: ") +
+                                written.error().message);
+    co_return Outcome<void>();
 }

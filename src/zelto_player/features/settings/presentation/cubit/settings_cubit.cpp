@@ -44,6 +44,11 @@ bool SettingsCubit::keepOriginalAudio() const {
     return s && s->youtubeSettings.keepOriginalAudio.value_or(false);
 }
 
+bool SettingsCubit::alwaysScanMusicFolder() const {
+    const auto* s = settings();
+    return s && s->librarySettings.alwaysScanMusicFolder.value_or(false);
+}
+
 void SettingsCubit::call() {
     runThenUpdate(m_settings.init());
 }
@@ -66,6 +71,10 @@ void SettingsCubit::autoSyncCloud(bool enabled) {
 
 void SettingsCubit::setKeepOriginalAudio(bool enabled) {
     runThenUpdate(m_settings.setKeepOriginalAudio(enabled));
+}
+
+void SettingsCubit::setAlwaysScanMusicFolder(bool enabled) {
+    runThenUpdate(m_settings.setAlwaysScanMusicFolder(enabled));
 }
 
 // The work runs to its end; its answer reaches this holder only while it exists.

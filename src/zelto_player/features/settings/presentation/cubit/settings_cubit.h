@@ -19,6 +19,7 @@ class SettingsCubit : public Cubit<SettingsState> {
     Q_PROPERTY(QString downloadsFolder READ downloadsFolderPath NOTIFY stateChanged)
     Q_PROPERTY(bool autoCloudSync READ autoCloudSync NOTIFY stateChanged)
     Q_PROPERTY(bool keepOriginalAudio READ keepOriginalAudio NOTIFY stateChanged)
+    Q_PROPERTY(bool alwaysScanMusicFolder READ alwaysScanMusicFolder NOTIFY stateChanged)
 
 public:
     // SettingsInitialState, SettingsLoadSuccessState.
@@ -34,6 +35,7 @@ public:
     QString downloadsFolderPath() const;
     bool autoCloudSync() const;
     bool keepOriginalAudio() const;
+    bool alwaysScanMusicFolder() const;
 
     Q_INVOKABLE void call();
     void downloadsFolder();
@@ -43,6 +45,7 @@ public:
     Q_INVOKABLE void revokeGDriveAccess();
     Q_INVOKABLE void autoSyncCloud(bool enabled);
     Q_INVOKABLE void setKeepOriginalAudio(bool enabled);
+    Q_INVOKABLE void setAlwaysScanMusicFolder(bool enabled);
 
 Q_SIGNALS:
     // An action or a re-read failed; the state stays as it was.

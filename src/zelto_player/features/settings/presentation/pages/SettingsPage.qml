@@ -17,7 +17,10 @@ Flickable {
     bottomMargin: bottomInset
     clip: true
 
-    Component.onCompleted: settings.call()
+    Component.onCompleted: {
+        settings.call()
+        Zelto.library.readMusicFolders()
+    }
 
     // A failed action (Drive not set up, a refused sign-in, a folder that cannot be made)
     // is told in the app's floating notice; the page itself keeps the record as it was.
@@ -53,6 +56,19 @@ Flickable {
     component Note: Text {
         color: ZeltoTheme.subtitleFontStyle.color
         font: ZeltoTheme.subtitleFontStyle.font
+    }
+    // Shows what the settings record holds: a toggle asks for a change and then follows the
+    // record as read back, so a change that could not be stored does not stay on screen.
+    component StoredSwitch: Switch {
+        id: storedSwitch
+        property bool stored
+        signal changeAsked(bool wanted)
+        checked: stored
+        onToggled: {
+            const wanted = checked
+            checked = Qt.binding(() => storedSwitch.stored)
+            changeAsked(wanted)
+        }
     }
     component LinkButton: Button {
         flat: true
@@ -107,23 +123,61 @@ Flickable {
             }
         }
 
+        // The library's own folders: the same list, and the same actions, as on the library page.
         Heading { text: "library" }
         SectionPanel {
             Text { text: "search music on following folders:"; color: "white" }
-            Row {
-                width: parent.width
-                Text {
-                    width: parent.width - remove.width
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: "c:/musics/zelto"
-                    color: "white"
-                    elide: Text.ElideRight
-                }
-                LinkButton { id: remove; text: "remove" }
+            Note {
+                visible: Zelto.library.musicFolders.length === 0
+                text: "no music folder yet"
             }
-            ZeltoIconButton { label: "add folder" }
+            Repeater {
+                model: Zelto.library.musicFolders
+                delegate: Row {
+                    required property string modelData
+                    width: parent ? parent.width : 0
+                    Text {
+                        objectName: "settingsMusicFolder"
+                        width: parent.width - removeFolder.width
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: parent.modelData
+                        color: "white"
+                        elide: Text.ElideMiddle
+                    }
+                    LinkButton {
+                        id: removeFolder
+                        objectName: "settingsRemoveMusicFolder"
+                        text: "remove"
+                        onClicked: Zelto.library.removeMusicFolder(parent.modelData)
+                    }
+                }
+            }
+            ZeltoIconButton {
+                objectName: "settingsAddMusicFolder"
+                label: "add folder"
+                onTapped: Zelto.library.addMusicFolder()
+            }
             Divider {}
-            Text { text: "always scan music during startup"; color: "white" }
+            Row {
+                spacing: 8
+                StoredSwitch {
+                    objectName: "alwaysScanMusicFolder"
+                    stored: root.settings.alwaysScanMusicFolder
+                    onChangeAsked: wanted => root.settings.setAlwaysScanMusicFolder(wanted)
+                }
+                Text {
+                    text: "always scan music during startup"
+                    color: "white"
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+            Note {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: root.settings.alwaysScanMusicFolder
+                      ? "every start reads all folders anew"
+                      : "the library starts as it was and follows changes in its folders"
+            }
         }
 
         Heading { text: "youtube" }
@@ -141,10 +195,10 @@ Flickable {
             // Downloads then keep the stream's own file (.webm, .m4a) instead of an MP3.
             Row {
                 spacing: 8
-                Switch {
+                StoredSwitch {
                     objectName: "keepOriginalAudio"
-                    checked: root.settings.keepOriginalAudio
-                    onToggled: root.settings.setKeepOriginalAudio(checked)
+                    stored: root.settings.keepOriginalAudio
+                    onChangeAsked: wanted => root.settings.setKeepOriginalAudio(wanted)
                 }
                 Text { text: "keep original audio"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
             }

@@ -1,7 +1,9 @@
 #include "yt_player_use_case_impl.h"
 
 #include "common/logging.h"
+#include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase_impl.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <chrono>
@@ -61,7 +63,11 @@ YTPlayerUseCaseImpl::downloadSettings() {
     const QString folder = settings->cloudSettings.downloadsFolder.value_or(QString());
     if (folder.isEmpty())
         co_return platformError(QStringLiteral("No downloads folder is set."));
-    if (!QFileInfo(folder).isDir())
+    // The app's own downloads folder is made by the first download; any other folder that is
+    // gone (an unplugged disk) is not made again.
+    const bool ownFolder =
+        QFileInfo(folder).fileName() == ZeltoMusicSettingsUsecaseImpl::downloadsFolderName();
+    if (!QFileInfo(folder).isDir() && !(ownFolder && QDir().mkpath(folder)))
         co_return platformError(QStringLiteral("The downloads folder does not exist: ") + folder);
     co_return DownloadSettings{folder, settings->youtubeSettings.keepOriginalAudio.value_or(false)};
 }
