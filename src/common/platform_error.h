@@ -10,6 +10,9 @@ struct PlatformError {
     QString message;
     // The service could not be reached at all (no answer), as opposed to an answer refusing.
     bool unreachable = false;
+    // The service's own name for a refusal, as identity services give it ("EMAIL_EXISTS"); empty
+    // when it gave none.
+    QString code;
     bool operator==(const PlatformError&) const = default;
 };
 

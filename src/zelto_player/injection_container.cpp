@@ -5,7 +5,7 @@
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/extractor/managed_extractor.h"
 #include "platform/google_oauth/desktop_url_launcher.h"
-#include "platform/secure_storage/keychain_secure_storage.h"
+#include "platform/secure_storage/session_fallback_storage.h"
 #include "platform/transcode/mp3_transcoder.h"
 #include "platform/youtube/yt_dlp_youtube_client.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
@@ -119,7 +119,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     , m_windowSettingsFile(overrides.windowSettingsFile.isEmpty()
                                ? WindowPlacement::defaultSettingsFile()
                                : overrides.windowSettingsFile) {
-    m_secureStorage = std::make_shared<KeychainSecureStorage>(m_config.secureStorageService);
+    m_secureStorage = std::make_shared<SessionFallbackStorage>(m_config.secureStorageService);
     m_urlLauncher =
         orDefault(overrides.urlLauncher, [] { return std::make_shared<DesktopUrlLauncher>(); });
     m_folderPicker = orDefault(overrides.folderPicker,

@@ -38,6 +38,7 @@ class NetworkInfo;
 class PageCubit;
 class ReachabilityChecker;
 class SecureStorage;
+class SessionFallbackStorage;
 class SettingsCubit;
 class ThumbnailFetcher;
 class TrackDownloader;
@@ -83,7 +84,8 @@ public:
     ~InjectionContainer() override;
 
     const AppConfig& config() const { return m_config; }
-    SecureStorage& secureStorage() const { return *m_secureStorage; }
+    // The keyring, or this run's memory where the keyring cannot be used (see its `open`).
+    SessionFallbackStorage& secureStorage() const { return *m_secureStorage; }
     AudioEngine& audioEngine() const { return *m_audioEngine; }
     YTPlayer& ytPlayer() const { return *m_ytPlayer; }
     NetworkInfo* networkInfo() const { return m_networkInfo; }
@@ -124,7 +126,7 @@ private:
 
     AppConfig m_config;
     QString m_windowSettingsFile;
-    std::shared_ptr<SecureStorage> m_secureStorage;
+    std::shared_ptr<SessionFallbackStorage> m_secureStorage;
     std::shared_ptr<UrlLauncher> m_urlLauncher;
     std::shared_ptr<FolderPicker> m_folderPicker;
     std::unique_ptr<AudioEngine> m_audioEngine;

@@ -12,6 +12,7 @@
 #include "desktop/zelto_tray.h"
 #include "firebase_options.h"
 #include "injection_container.h"
+#include "platform/secure_storage/session_fallback_storage.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/desktop/graphics/scene_graph_backend.h"
@@ -62,6 +63,9 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
     // read, and on the gate's page while the window sets up its graphics.
     const QQmlComponent rootAhead(&m_engine, AppViews::root(), QQmlComponent::Asynchronous);
 
+    // Everything kept in the secure storage waits for it: without a usable keyring this run keeps
+    // its secrets in memory, and the window says so.
+    co_await m_container.secureStorage().open();
     // The settings record exists before any page can need it (a download reads its folder);
     // it is made while the account opens.
     QCoro::Task<Outcome<void>> settingsReady = m_container.settingsUsecase().init();
@@ -112,11 +116,15 @@ void ZeltoApplication::openLaunch(const QStringList& files) {
 
 void ZeltoApplication::setUpDesktop() {
     ZeltoPlayerCubit* player = m_container.playerCubit();
-    m_tray = std::make_unique<ZeltoTray>(TrayPlayerControls{[player] { player->pauseOrResume(); },
-                                                            [player] { player->playNext(); },
-                                                            [player] { player->playPrevious(); }});
-    if (m_tray->setUp(m_window)) {
-        ZeltoTray* tray = m_tray.get();
+    FirebaseAuthCubit* auth = m_container.firebaseAuthCubit();
+    m_tray = std::make_unique<ZeltoTray>(
+        TrayActions{[player] { player->pauseOrResume(); }, [player] { player->playNext(); },
+                    [player] { player->playPrevious(); }, [auth] { auth->logOut(); }});
+    ZeltoTray* tray = m_tray.get();
+    tray->setSignedIn(auth->signedIn());
+    connect(auth, &FirebaseAuthCubit::stateChanged, tray,
+            [tray, auth] { tray->setSignedIn(auth->signedIn()); });
+    if (tray->setUp(m_window)) {
         m_container.audioPlayer()->setTrayTooltipSink(
             [tray](const QString& title) { tray->setToolTip(title); });
     }

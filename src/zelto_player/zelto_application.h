@@ -37,6 +37,8 @@ public:
     QCoro::Task<Outcome<void>> start();
 
     QQuickWindow* window() const { return m_window; }
+    // Set up once the window has drawn its first frame; none before.
+    ZeltoTray* tray() const { return m_tray.get(); }
     // A launch's music files or YouTube addresses play, and the window comes to the front.
     void openLaunch(const QStringList& arguments);
 

@@ -1,7 +1,9 @@
 #include "zelto_services.h"
 
 #include "app_views.h"
+#include "desktop/keyring_notice.h"
 #include "injection_container.h"
+#include "platform/secure_storage/session_fallback_storage.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 
 #include <QJSEngine>
@@ -87,6 +89,10 @@ CenterNotificationTrigger* ZeltoServices::centerNotifications() const {
 }
 ZeltoSnackbar* ZeltoServices::snackbar() const {
     return m_container.snackbar();
+}
+
+QString ZeltoServices::keyringNotice() const {
+    return ::keyringNotice(m_container.secureStorage().keyringCheck());
 }
 QUrl ZeltoServices::accountPage(bool signedIn) const {
     return AppViews::accountPage(signedIn);

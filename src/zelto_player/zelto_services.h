@@ -37,6 +37,9 @@ class ZeltoServices : public QObject {
     Q_PROPERTY(NetworkInfo* network READ network CONSTANT)
     Q_PROPERTY(CenterNotificationTrigger* centerNotifications READ centerNotifications CONSTANT)
     Q_PROPERTY(ZeltoSnackbar* snackbar READ snackbar CONSTANT)
+    // Why secrets last only for this run (no usable keyring); empty when the keyring is fine.
+    // Settled before the window loads.
+    Q_PROPERTY(QString keyringNotice READ keyringNotice CONSTANT)
 
 public:
     // The container must be installed before the first QML engine asks for the singleton.
@@ -62,6 +65,7 @@ public:
     NetworkInfo* network() const;
     CenterNotificationTrigger* centerNotifications() const;
     ZeltoSnackbar* snackbar() const;
+    QString keyringNotice() const;
 
     // The page behind the account gate.
     Q_INVOKABLE QUrl accountPage(bool signedIn) const;

@@ -9,6 +9,7 @@
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
+#include "zelto_player/desktop/zelto_tray.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/features/library/data/resume_store.h"
 #include "zelto_player/features/library/presentation/listening_shelves.h"
@@ -97,13 +98,6 @@ class TestAppFirstStart : public QObject {
         ui().click(shown(QStringLiteral("loginSubmit"), panel));
     }
 
-    void submitRegistration() {
-        openTab(QStringLiteral("register"));
-        QQuickItem* panel = shown(QStringLiteral("registerPanel"));
-        QVERIFY(panel);
-        ui().click(shown(QStringLiteral("registerSubmit"), panel)); // the texts typed stay
-    }
-
     void restart() {
         m_run = std::make_unique<RunningApp>(m_config, m_overrides);
         QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
@@ -118,6 +112,16 @@ class TestAppFirstStart : public QObject {
         ui().click(first);
         QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), title, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(player()->isPlaying(), kWait);
+    }
+
+    QAction* trayAction(const QString& label) {
+        ZeltoTray* tray = m_run->application().tray();
+        if (!tray)
+            return nullptr;
+        for (QAction* action : tray->menuActions())
+            if (action->text() == label)
+                return action;
+        return nullptr;
     }
 
     void signOut() {
@@ -178,12 +182,24 @@ private Q_SLOTS:
                                       "created account successfully. you can login")),
                                   qPrintable(noticesText()), kWait);
         QVERIFY(QFile::exists(m_overrides.accountsFile));
+        // The "login" tab opens with the new address; the register form let go of the password.
+        QTRY_COMPARE(shown(QStringLiteral("loginTabs"))->property("currentIndex").toInt(), 0);
+        QCOMPARE(shown(QStringLiteral("field:email"), shown(QStringLiteral("loginPanel")))
+                     ->property("text")
+                     .toString(),
+                 m_email);
+        QQuickItem* password = shown(QStringLiteral("field:password"), panel);
+        QCOMPARE(password->property("text").toString(), QString());
 
+        // The same address again: the notice names the cause, not a retry.
         m_run->clearNotices();
-        submitRegistration();
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            m_run->notices().contains(QStringLiteral("unable to register. try again later")),
-            qPrintable(noticesText()), kWait);
+        openTab(QStringLiteral("register"));
+        ui().type(password, m_password);
+        ui().click(shown(QStringLiteral("registerSubmit"), panel));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_run->notices().contains(QStringLiteral(
+                                      "unable to register: this email already has an account. "
+                                      "you can login with it")),
+                                  qPrintable(noticesText()), kWait);
 
         m_run->clearNotices();
         submitLogin(m_email, QStringLiteral("not-the-password"));
@@ -197,6 +213,24 @@ private Q_SLOTS:
         QVERIFY2(shown(QStringLiteral("landingPage")), qPrintable(noticesText()));
         QCOMPARE(shown(QStringLiteral("userName"))->property("text").toString(),
                  m_fullName.toLower());
+    }
+
+    // The tray's "logout" signs out as the user menu's does, and leaves the window as it was; it
+    // can be chosen only while someone is signed in.
+    void theTrayLogsOut() {
+        QAction* logout = trayAction(QStringLiteral("logout"));
+        QVERIFY(logout);
+        QTRY_VERIFY(logout->isEnabled());
+        logout->trigger();
+        QVERIFY(shown(QStringLiteral("loginPage")));
+        QVERIFY(!ui().isShown(QStringLiteral("landingPage")));
+        QVERIFY(!logout->isEnabled());
+        QVERIFY(!(ui().window()->windowStates() & Qt::WindowMinimized));
+
+        QTest::qWait(500); // the sign-in screen slides in
+        submitLogin(m_email, m_password);
+        QVERIFY2(shown(QStringLiteral("landingPage")), qPrintable(noticesText()));
+        QVERIFY(logout->isEnabled());
     }
 
     // The settings page has not been opened: the record exists from the start all the same.

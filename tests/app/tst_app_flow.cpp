@@ -92,8 +92,15 @@ class TestAppFlow : public QObject {
         QVERIFY(panel);
         m_ui->click(shown(QStringLiteral("tab:login")));
         QTest::qWait(400); // the panels slide
-        m_ui->type(shown(QStringLiteral("field:email"), panel), m_email);
-        m_ui->type(shown(QStringLiteral("field:password"), panel), m_password);
+        // A new account's address is already there.
+        for (const auto& [field, text] :
+             {std::pair{QStringLiteral("field:email"), m_email},
+              std::pair{QStringLiteral("field:password"), m_password}}) {
+            QQuickItem* input = shown(field, panel);
+            QVERIFY(input);
+            input->setProperty("text", QString());
+            m_ui->type(input, text);
+        }
         m_ui->click(shown(QStringLiteral("loginSubmit"), panel));
         QVERIFY2(shown(QStringLiteral("landingPage")),
                  qPrintable(m_run->notices().join(QLatin1Char('|'))));

@@ -1,6 +1,7 @@
 #include "running_app.h"
 
 #include "platform/audio_engine/wav_fixture.h"
+#include "platform/secure_storage/session_fallback_storage.h"
 #include "support/firestore/loopback_firestore.h"
 #include "support/google/browser_url_launcher.h"
 #include "support/google/drive_test_server.h"

@@ -1,10 +1,10 @@
 #include "crash_writers.h"
 
 #include "crash_generations.h"
-#include "memory_secure_storage.h"
 #include "paced_byte_stream.h"
 
 #include "platform/secure_storage/keychain_secure_storage.h"
+#include "platform/secure_storage/memory_secure_storage.h"
 #include "support/settings/fake_folder_picker.h"
 #include "zelto_player/features/firebase_auth/data/hive_store.h"
 #include "zelto_player/features/library/data/library_database.h"

@@ -3,7 +3,7 @@
 
 #include "crash_generations.h"
 #include "crash_loop.h"
-#include "memory_secure_storage.h"
+#include "platform/secure_storage/memory_secure_storage.h"
 
 #include "support/audio_files/audio_file_writer.h"
 #include "support/qcoro_test.h"

@@ -58,7 +58,8 @@ QCoro::Task<Outcome<FirebaseUser>> FirebaseAuthClient::signInWith(QString method
                 "application/json"),
         "POST", QJsonDocument(payload).toJson(QJsonDocument::Compact));
     if (!reply.isSuccess())
-        co_return platformError(authErrorText(reply));
+        co_return std::unexpected(
+            PlatformError{authErrorText(reply), !reply.reachedServer(), reply.errorCode()});
     auto token = FirebaseTokenAnswer::signIn(reply.body);
     if (!token)
         co_return std::unexpected(unreadableAnswer());

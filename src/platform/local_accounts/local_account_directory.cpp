@@ -11,16 +11,26 @@
 namespace {
 using Accounts = QList<StoredLocalAccount>;
 
-std::unexpected<PlatformError> refused(const char* why, const QString& message) {
+// A refusal with its sentence and the code the Firebase identity service gives for the same.
+struct Refusal {
+    QString message;
+    QString code;
+};
+
+std::unexpected<PlatformError> refused(const char* why, const Refusal& refusal) {
     qCInfo(lcAccount).noquote() << QLatin1String(why);
-    return platformError(message);
+    return std::unexpected(PlatformError{refusal.message, false, refusal.code});
 }
 
-const QString invalidEmailText = QStringLiteral("The e-mail address is not valid.");
-const QString weakPasswordText =
-    QStringLiteral("The password is too weak: it needs at least 6 characters.");
-const QString emailInUseText = QStringLiteral("This e-mail address is already in use.");
-const QString wrongCredentialsText = QStringLiteral("The e-mail address or the password is wrong.");
+const Refusal invalidEmail{QStringLiteral("The e-mail address is not valid."),
+                           QStringLiteral("INVALID_EMAIL")};
+const Refusal weakPassword{
+    QStringLiteral("The password is too weak: it needs at least 6 characters."),
+    QStringLiteral("WEAK_PASSWORD")};
+const Refusal emailInUse{QStringLiteral("This e-mail address is already in use."),
+                         QStringLiteral("EMAIL_EXISTS")};
+const Refusal wrongCredentials{QStringLiteral("The e-mail address or the password is wrong."),
+                               QStringLiteral("INVALID_LOGIN_CREDENTIALS")};
 
 Accounts::const_iterator findByEmail(const Accounts& accounts, const QString& email) {
     return std::find_if(accounts.cbegin(), accounts.cend(), [&](const StoredLocalAccount& stored) {
@@ -57,15 +67,14 @@ QCoro::Task<Outcome<LocalAccount>> LocalAccountDirectory::signUp(QString email, 
                                                                  std::optional<QString> fullName) {
     email = email.trimmed();
     if (!looksLikeEmailAddress(email))
-        co_return refused("Local sign-up refused: the e-mail address is not valid.",
-                          invalidEmailText);
+        co_return refused("Local sign-up refused: the e-mail address is not valid.", invalidEmail);
     if (password.size() < minimumPasswordLength)
-        co_return refused("Local sign-up refused: the password is too short.", weakPasswordText);
+        co_return refused("Local sign-up refused: the password is too short.", weakPassword);
     // Answered before a hash's time is spent; checked again under the lock below.
     if (const auto accounts = m_file.read();
         accounts && findByEmail(*accounts, email) != accounts->cend())
         co_return refused("Local sign-up refused: the e-mail address is already registered.",
-                          emailInUseText);
+                          emailInUse);
 
     const auto hash = co_await hashPasswordAsync(std::move(password), m_parameters);
     if (!hash)
@@ -81,7 +90,7 @@ QCoro::Task<Outcome<LocalAccount>> LocalAccountDirectory::signUp(QString email, 
             // Another instance may have registered the address while the hash was computed.
             if (findByEmail(accounts, email) != accounts.cend()) {
                 registeredMeanwhile = true;
-                return platformError(emailInUseText);
+                return platformError(emailInUse.message);
             }
             accounts.append({account, *hash});
             return accounts;
@@ -89,7 +98,7 @@ QCoro::Task<Outcome<LocalAccount>> LocalAccountDirectory::signUp(QString email, 
         LocalAccountFile::WhenUnreadable::SetAside);
     if (registeredMeanwhile)
         co_return refused("Local sign-up refused: the e-mail address was registered meanwhile.",
-                          emailInUseText);
+                          emailInUse);
     if (!added) {
         qCWarning(lcAccount).noquote() << added.error().message;
         co_return std::unexpected(added.error());
@@ -108,12 +117,11 @@ QCoro::Task<Outcome<LocalAccount>> LocalAccountDirectory::signIn(QString email, 
     if (found == accounts->cend()) {
         co_await verifyPasswordAsync(std::move(password), m_decoyHash);
         co_return refused("Local sign-in refused: no account has this e-mail address.",
-                          wrongCredentialsText);
+                          wrongCredentials);
     }
     const StoredLocalAccount stored = *found;
     if (!co_await verifyPasswordAsync(password, stored.passwordHash))
-        co_return refused("Local sign-in refused: the password does not match.",
-                          wrongCredentialsText);
+        co_return refused("Local sign-in refused: the password does not match.", wrongCredentials);
     if (needsRehash(stored.passwordHash, m_parameters))
         co_await strengthenHash(stored.account.userId, stored.passwordHash, std::move(password));
     co_return stored.account;

@@ -15,6 +15,22 @@ PlatformError keychainError(const QKeychain::Job& job, const QString& key) {
                 .arg(key, job.errorString())};
 }
 
+// Written once: a locked keyring may answer a read of an absent key without asking to unlock,
+// so only a write shows that values can be kept.
+const QString checkKey = QStringLiteral("keyringCheck");
+
+KeyringCheck checkOf(const QKeychain::Job& job) {
+    const QString detail = job.errorString();
+    // libsecret reports a bus without a Secret Service as a D-Bus error, not as a missing backend.
+    if (job.error() == QKeychain::NoBackendAvailable ||
+        detail.contains(QLatin1String("org.freedesktop.secrets")) ||
+        detail.contains(QLatin1String("ServiceUnknown")))
+        return {KeyringProblem::Missing, detail};
+    if (job.error() == QKeychain::AccessDeniedByUser || job.error() == QKeychain::AccessDenied)
+        return {KeyringProblem::Locked, detail};
+    return {KeyringProblem::Failing, detail};
+}
+
 // Jobs finish inside their own signal, so they are released with deleteLater.
 struct LaterDeleter {
     void operator()(QObject* object) const { object->deleteLater(); }
@@ -99,4 +115,17 @@ QCoro::Task<Outcome<bool>> KeychainSecureStorage::containsKey(QString key) {
     if (!value)
         co_return std::unexpected(value.error());
     co_return value->has_value();
+}
+
+QCoro::Task<KeyringCheck> KeychainSecureStorage::check() {
+    auto read = newJob<QKeychain::ReadPasswordJob>(m_service, checkKey);
+    co_await run(read.get());
+    if (read->error() == QKeychain::NoError)
+        co_return KeyringCheck{};
+    if (read->error() != QKeychain::EntryNotFound)
+        co_return checkOf(*read);
+    auto write = newJob<QKeychain::WritePasswordJob>(m_service, checkKey);
+    write->setTextData(QStringLiteral("1"));
+    co_await run(write.get());
+    co_return write->error() == QKeychain::NoError ? KeyringCheck{} : checkOf(*write);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyring_check.h"
 #include "secure_storage.h"
 
 #include <QObject>
@@ -22,6 +23,10 @@ public:
     QCoro::Task<Outcome<void>> write(QString key, QString value) override;
     QCoro::Task<Outcome<void>> remove(QString key) override;
     QCoro::Task<Outcome<bool>> containsKey(QString key) override;
+    bool keepsValuesAcrossRuns() const override { return true; }
+
+    // Whether values can be read and written: a locked keyring asks the user to unlock it here.
+    QCoro::Task<KeyringCheck> check();
 
 private:
     // Queues the job behind the ones issued before it and waits until it has finished.

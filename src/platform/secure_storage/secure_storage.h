@@ -18,4 +18,6 @@ public:
     virtual QCoro::Task<Outcome<void>> write(QString key, QString value) = 0;
     virtual QCoro::Task<Outcome<void>> remove(QString key) = 0;
     virtual QCoro::Task<Outcome<bool>> containsKey(QString key) = 0;
+    // False where values last only until the process ends.
+    virtual bool keepsValuesAcrossRuns() const = 0;
 };

@@ -6,21 +6,21 @@
 
 #include <QWindow>
 
-ZeltoTray::ZeltoTray(TrayPlayerControls controls, QObject* parent)
+ZeltoTray::ZeltoTray(TrayActions actions, QObject* parent)
     : QObject(parent)
-    , m_controls(std::move(controls)) {
+    , m_actions(std::move(actions)) {
     m_icon.setIcon(QIcon(QStringLiteral(":/ZeltoMusic/assets/app_icon.ico")));
     // A heading, not an action; shown once something plays.
     m_nowPlaying = m_menu.addAction(QString());
     m_nowPlaying->setEnabled(false);
     m_nowPlaying->setVisible(false);
     m_menu.addAction(QStringLiteral("minimize"), this, &ZeltoTray::minimizeWindow);
-    // "logout" only minimises: the account stays signed in.
-    m_menu.addAction(QStringLiteral("logout"), this, &ZeltoTray::minimizeWindow);
+    m_logOut = m_menu.addAction(QStringLiteral("logout"), this, [this] { m_actions.logOut(); });
+    m_logOut->setEnabled(false);
     m_menu.addAction(QStringLiteral("play/pause music"), this,
-                     [this] { m_controls.pauseOrResume(); });
-    m_menu.addAction(QStringLiteral("next"), this, [this] { m_controls.next(); });
-    m_menu.addAction(QStringLiteral("previous"), this, [this] { m_controls.previous(); });
+                     [this] { m_actions.pauseOrResume(); });
+    m_menu.addAction(QStringLiteral("next"), this, [this] { m_actions.next(); });
+    m_menu.addAction(QStringLiteral("previous"), this, [this] { m_actions.previous(); });
     m_menu.addAction(QStringLiteral("exit"), this, &ZeltoTray::closeWindow);
     m_icon.setContextMenu(&m_menu);
     m_icon.setToolTip(QStringLiteral("zeltomusic - your music across every device."));
@@ -49,6 +49,10 @@ void ZeltoTray::setToolTip(const QString& text) {
     m_icon.setToolTip(text);
     m_nowPlaying->setText(text);
     m_nowPlaying->setVisible(!text.isEmpty());
+}
+
+void ZeltoTray::setSignedIn(bool signedIn) {
+    m_logOut->setEnabled(signedIn);
 }
 
 void ZeltoTray::toggleWindow() {

@@ -28,9 +28,19 @@ ApplicationWindow {
         toolTipText: "white"
     }
 
+    KeyringNoticeBar {
+        id: keyringNotice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+    }
+
     LayoutRenderPage {
         id: layout
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: keyringNotice.bottom
+        anchors.bottom: parent.bottom
         focus: true
     }
 

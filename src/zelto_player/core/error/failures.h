@@ -43,7 +43,10 @@ using YTFailures = std::variant<YTDownloadFailure>;
 struct FirebaseSigninFailure {
     bool operator==(const FirebaseSigninFailure&) const = default;
 };
+// Why a sign-up was refused; only `Unavailable` (no connection, a server error) may pass.
+enum class SignupRefusal { Unavailable, EmailInUse, InvalidEmail, WeakPassword };
 struct FirebaseSignupFailure {
+    SignupRefusal reason = SignupRefusal::Unavailable;
     bool operator==(const FirebaseSignupFailure&) const = default;
 };
 struct FirebaseLogOutFailure {

@@ -64,12 +64,16 @@ private Q_SLOTS:
 
         const QString email = AccountFixture::uniqueEmail();
         QSignalSpy profileWritten(&m_fixture->firestore(), &LoopbackFirestore::documentCreated);
+        QSignalSpy registered(&screen.cubit, &FirebaseAuthCubit::registered);
         screen.cubit.registerUser(QStringLiteral("Grace Hopper"), email,
                                   AccountFixture::password());
         QVERIFY(screen.settle());
         QCOMPARE(screen.snackbar.kind(), QStringLiteral("success"));
         QCOMPARE(screen.snackbar.message(),
                  QStringLiteral("created account successfully. you can login"));
+        // The sign-in form takes the new address.
+        QCOMPARE(registered.size(), 1);
+        QCOMPARE(registered.constFirst().constFirst().toString(), email);
         QCOMPARE(screen.changes.size(), 1); // registering never changes the state
         QVERIFY(local || profileWritten.wait(5000));
 
@@ -97,8 +101,8 @@ private Q_SLOTS:
         QCOMPARE(service->isSignedIn(), Outcome<bool>(false));
     }
 
-    void refusedSignInAndSignUpShowTheirNotices_data() { backends_data(); }
-    void refusedSignInAndSignUpShowTheirNotices() {
+    void refusedSignInsShowTheirNotice_data() { backends_data(); }
+    void refusedSignInsShowTheirNotice() {
         QFETCH(bool, local);
         auto service = startRun(local);
         QVERIFY(service);
@@ -118,19 +122,59 @@ private Q_SLOTS:
         wrongPassword.cubit.login(email, QStringLiteral("not-the-password"));
         QVERIFY(wrongPassword.settle());
         QCOMPARE(wrongPassword.snackbar.message(), QStringLiteral("invalid login credentials!"));
+    }
 
-        Controller inUse(*service);
-        inUse.cubit.registerUser(QStringLiteral("y"), email, AccountFixture::password());
-        QVERIFY(inUse.settle());
-        QCOMPARE(inUse.snackbar.kind(), QStringLiteral("failure"));
-        QCOMPARE(inUse.snackbar.message(), QStringLiteral("unable to register. try again later"));
-        QCOMPARE(inUse.changes.size(), 0);
+    // A refusal says what to change; only a failure that may pass says to try again.
+    void aRefusedSignUpSaysWhy_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("email"); // empty: a new address; "taken": one with an account
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        const QString password = AccountFixture::password();
+        for (const bool local : {false, true}) {
+            const char* backend = local ? "on this computer" : "firebase";
+            QTest::addRow("%s, address registered", backend)
+                << local << false << "taken" << password
+                << "unable to register: this email already has an account. you can login with it";
+            QTest::addRow("%s, address not valid", backend)
+                << local << false << "grace.example.com" << password
+                << "unable to register: this email address is not valid";
+            QTest::addRow("%s, password of 5 characters", backend)
+                << local << false << ""
+                << "12345"
+                << "unable to register: the password needs at least 6 characters";
+        }
+        QTest::newRow("firebase, no connection")
+            << false << true << "" << password << "unable to register. try again later";
+    }
 
-        Controller weak(*service);
-        weak.cubit.registerUser(QStringLiteral("w"), AccountFixture::uniqueEmail(),
-                                QStringLiteral("12345"));
-        QVERIFY(weak.settle());
-        QCOMPARE(weak.snackbar.message(), QStringLiteral("unable to register. try again later"));
+    void aRefusedSignUpSaysWhy() {
+        QFETCH(bool, local);
+        QFETCH(bool, offline);
+        QFETCH(QString, email);
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        auto service = local     ? m_fixture->startLocalRun()
+                       : offline ? m_fixture->startRun(m_fixture->offlineConfig())
+                                 : m_fixture->startRun();
+        QVERIFY(service);
+        if (email.isEmpty()) {
+            email = AccountFixture::uniqueEmail();
+        } else if (email == QLatin1String("taken")) {
+            email = AccountFixture::uniqueEmail();
+            QVERIFY(awaitTask(service->signup(email, password, QStringLiteral("x"))));
+            QVERIFY(awaitTask(service->logOut()));
+        }
+
+        Controller screen(*service);
+        QSignalSpy registered(&screen.cubit, &FirebaseAuthCubit::registered);
+        screen.cubit.registerUser(QStringLiteral("y"), email, password);
+        QVERIFY(screen.settle());
+        QCOMPARE(screen.snackbar.kind(), QStringLiteral("failure"));
+        QCOMPARE(screen.snackbar.message(), message);
+        QCOMPARE(screen.changes.size(), 0);
+        QCOMPARE(registered.size(), 0);
     }
 
     void forgotPassword_data() {

@@ -1,11 +1,27 @@
 #include "zelto_firebase_auth_impl.h"
 
 #include "common/logging.h"
+#include "platform/secure_storage/secure_storage.h"
+#include "session_token_store.h"
 
 namespace {
-template <typename Failure> std::unexpected<FirebaseFailures> failWith(const QString& why) {
+template <typename Failure>
+std::unexpected<FirebaseFailures> failWith(const QString& why, Failure failure = {}) {
     qCWarning(lcAccount).noquote() << why;
-    return std::unexpected(FirebaseFailures(Failure{}));
+    return std::unexpected(FirebaseFailures(std::move(failure)));
+}
+
+// Both backends name their refusals with the identity service's codes.
+SignupRefusal signupRefusalOf(const PlatformError& error) {
+    if (error.code == QLatin1String("EMAIL_EXISTS"))
+        return SignupRefusal::EmailInUse;
+    if (error.code == QLatin1String("INVALID_EMAIL") ||
+        error.code == QLatin1String("MISSING_EMAIL"))
+        return SignupRefusal::InvalidEmail;
+    if (error.code == QLatin1String("WEAK_PASSWORD") ||
+        error.code == QLatin1String("MISSING_PASSWORD"))
+        return SignupRefusal::WeakPassword;
+    return SignupRefusal::Unavailable;
 }
 } // namespace
 
@@ -20,12 +36,19 @@ ZeltoFirebaseAuthImpl::~ZeltoFirebaseAuthImpl() = default;
 QCoro::Task<Outcome<void>> ZeltoFirebaseAuthImpl::initialize() {
     if (isReady() || m_initializing)
         co_return platformError(QStringLiteral("The account service is already initialised."));
-    m_initializing = true;
-    auto store = co_await HiveStore::create(m_storage, m_boxDirectory);
-    m_initializing = false;
-    if (!store)
-        co_return std::unexpected(store.error());
-    auto tokenStore = std::make_unique<HiveStore>(std::move(*store));
+    std::unique_ptr<TokenStore> tokenStore;
+    if (m_storage.keepsValuesAcrossRuns()) {
+        m_initializing = true;
+        auto box = co_await HiveStore::create(m_storage, m_boxDirectory);
+        m_initializing = false;
+        if (!box)
+            co_return std::unexpected(box.error());
+        tokenStore = std::make_unique<HiveStore>(std::move(*box));
+    } else {
+        // A box key held only in memory could not open the box next time, and the box may hold
+        // the session of a run that had a keyring: the box is left alone.
+        tokenStore = std::make_unique<SessionTokenStore>();
+    }
     if (auto started = m_backend->start(*tokenStore); !started)
         co_return std::unexpected(started.error());
     m_tokenStore = std::move(tokenStore);
@@ -63,7 +86,8 @@ ZeltoFirebaseAuthImpl::signup(QString email, QString password, QString fullName)
         co_return failWith<FirebaseSignupFailure>(accountsNotInitialized().message);
     const auto userId = co_await m_backend->signUp(std::move(email), std::move(password));
     if (!userId)
-        co_return failWith<FirebaseSignupFailure>(userId.error().message);
+        co_return failWith(userId.error().message,
+                           FirebaseSignupFailure{signupRefusalOf(userId.error())});
     // The profile is written in the background; the account exists already.
     getOrcreateUserDetail(*userId, std::move(fullName));
     co_return true;

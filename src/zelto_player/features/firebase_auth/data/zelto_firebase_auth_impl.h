@@ -9,7 +9,8 @@
 class SecureStorage;
 
 // The account service over one account backend; the session is remembered in the encrypted
-// token box whichever backend keeps the accounts.
+// token box whichever backend keeps the accounts. Where the secure storage keeps nothing across
+// runs, the box is left alone and the session lasts for this run only.
 class ZeltoFirebaseAuthImpl final : public ZeltoFirebaseAuth {
 public:
     ZeltoFirebaseAuthImpl(std::unique_ptr<AccountBackend> backend, SecureStorage& storage,
@@ -40,7 +41,7 @@ private:
     SecureStorage& m_storage;
     QString m_boxDirectory;
     // Declared before the backend, which keeps a reference to it.
-    std::unique_ptr<HiveStore> m_tokenStore;
+    std::unique_ptr<TokenStore> m_tokenStore;
     std::unique_ptr<AccountBackend> m_backend;
     bool m_initializing = false;
 };

@@ -14,6 +14,12 @@ static_assert(statusNames<FirebaseAuthState, FirebaseAuthCubit::Status::SignedIn
 namespace {
 const QString signInFailedText = QStringLiteral("invalid login credentials!");
 const QString signUpFailedText = QStringLiteral("unable to register. try again later");
+const QString emailInUseText =
+    QStringLiteral("unable to register: this email already has an account. you can login with it");
+const QString invalidEmailText =
+    QStringLiteral("unable to register: this email address is not valid");
+const QString weakPasswordText =
+    QStringLiteral("unable to register: the password needs at least 6 characters");
 const QString signUpDoneText = QStringLiteral("created account successfully. you can login");
 const QString resetNeedsEmailText =
     QStringLiteral("type your email above, then tap \"forgot password?\" again");
@@ -22,6 +28,22 @@ const QString resetFailedText =
     QStringLiteral("the password reset email could not be sent. check the address and try again");
 const QString resetNotOfferedText =
     QStringLiteral("a password of an account on this computer cannot be reset by email");
+
+// Only a failure that may pass is worth trying again; the others say what to change.
+QString signUpFailureText(const FirebaseFailures& failure) {
+    const auto* signup = std::get_if<FirebaseSignupFailure>(&failure);
+    switch (signup ? signup->reason : SignupRefusal::Unavailable) {
+    case SignupRefusal::EmailInUse:
+        return emailInUseText;
+    case SignupRefusal::InvalidEmail:
+        return invalidEmailText;
+    case SignupRefusal::WeakPassword:
+        return weakPasswordText;
+    case SignupRefusal::Unavailable:
+        break;
+    }
+    return signUpFailedText;
+}
 } // namespace
 
 FirebaseAuthCubit::FirebaseAuthCubit(ZeltoFirebaseAuth& auth, ZeltoSnackbar& snackbar,
@@ -102,11 +124,13 @@ void FirebaseAuthCubit::login(const QString& email, const QString& password) {
 
 void FirebaseAuthCubit::registerUser(const QString& fullName, const QString& email,
                                      const QString& password) {
-    whileBusy(m_auth.signup(email, password, fullName), [this](const auto& created) {
-        if (created)
+    whileBusy(m_auth.signup(email, password, fullName), [this, email](const auto& created) {
+        if (created) {
             m_snackbar.success(signUpDoneText);
-        else
-            m_snackbar.failure(signUpFailedText);
+            Q_EMIT registered(email);
+        } else {
+            m_snackbar.failure(signUpFailureText(created.error()));
+        }
     });
 }
 

@@ -49,6 +49,8 @@ public:
 
 Q_SIGNALS:
     void busyChanged();
+    // An account was created for this address: the sign-in form takes it.
+    void registered(const QString& email);
     void accountsProblemChanged();
 
 private:

@@ -12,6 +12,12 @@ Flickable {
     clip: true
 
     function submit() { Zelto.auth.login(email.text, password.text) }
+    // A new account's address, ready to sign in with.
+    function prefill(address) {
+        email.field.text = address
+        password.field.clear()
+        password.field.forceActiveFocus()
+    }
 
     Column {
         id: form

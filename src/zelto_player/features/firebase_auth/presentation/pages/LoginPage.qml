@@ -12,6 +12,15 @@ Item {
 
     readonly property bool wide: width >= 1000
 
+    // A new account signs in on the "login" tab, its address filled in.
+    Connections {
+        target: Zelto.auth
+        function onRegistered(email) {
+            loginPanel.prefill(email)
+            tabs.setCurrentIndex(0)
+        }
+    }
+
     Row {
         anchors.fill: parent
 
@@ -62,7 +71,7 @@ Item {
                     Layout.fillHeight: true
                     currentIndex: tabs.currentIndex
                     clip: true
-                    Login {}
+                    Login { id: loginPanel }
                     // Built when its tab is first opened: most visits only sign in.
                     Loader {
                         active: SwipeView.isCurrentItem || item !== null

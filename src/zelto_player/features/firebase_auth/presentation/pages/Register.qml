@@ -13,6 +13,12 @@ Flickable {
 
     function submit() { Zelto.auth.registerUser(fullName.text, email.text, password.text) }
 
+    // The account exists: its password is not kept in the form.
+    Connections {
+        target: Zelto.auth
+        function onRegistered() { password.field.clear() }
+    }
+
     Column {
         id: form
         width: root.width

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "platform/secure_storage/secure_storage.h"
+#include "secure_storage.h"
 
 #include <QHash>
 
-// A secure storage held in memory, for the token box's key where no keyring is at hand.
+// Values held in memory only, gone when the process ends: where no keyring can be used, secrets
+// last for this run and are never written to disk.
 class MemorySecureStorage final : public SecureStorage {
 public:
-    explicit MemorySecureStorage(QHash<QString, QString> values)
+    explicit MemorySecureStorage(QHash<QString, QString> values = {})
         : m_values(std::move(values)) {}
 
     QCoro::Task<Outcome<std::optional<QString>>> read(QString key) override;
     QCoro::Task<Outcome<void>> write(QString key, QString value) override;
     QCoro::Task<Outcome<void>> remove(QString key) override;
     QCoro::Task<Outcome<bool>> containsKey(QString key) override;
+    bool keepsValuesAcrossRuns() const override { return false; }
 
 private:
     QHash<QString, QString> m_values;
