@@ -6,11 +6,12 @@
 // and the same with 100000. Target: at most 40 MB more with 100,000 tracks.
 #include "synthetic_library.h"
 
+#include "signed_in_app.h"
+
 #include "../../tests/app/running_app.h"
 #include "../local_app_setup.h"
 #include "common/heap_footprint.h"
 #include "support/qcoro_test.h"
-#include "zelto_player/features/firebase_auth/domain/usecases/zelto_firebase_auth.h"
 #include "zelto_player/features/library/data/library_database.h"
 #include "zelto_player/zelto_application.h"
 
@@ -59,19 +60,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "the app did not start: %s\n", qPrintable(app.problem()));
         return 1;
     }
-    const QString email = QStringLiteral("bench@example.test");
-    const QString password = QStringLiteral("bench-password");
-    if (!awaitTask(app.container().firebaseAuth().signup(email, password, QStringLiteral("B"))) ||
-        !awaitTask(app.container().firebaseAuth().logOut())) {
-        std::fprintf(stderr, "the bench account could not be made\n");
-        return 1;
-    }
-    QQuickItem* panel = app.shown(QStringLiteral("loginPanel"));
-    app.shown(QStringLiteral("field:email"), panel)->setProperty("text", email);
-    app.shown(QStringLiteral("field:password"), panel)->setProperty("text", password);
-    app.ui().click(app.shown(QStringLiteral("loginSubmit"), panel));
-    if (!app.shown(QStringLiteral("landingPage"))) {
-        std::fprintf(stderr, "the sign-in did not reach the signed-in layout\n");
+    if (const QString problem = signInAsNewUser(app); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }
     app.ui().click(app.shown(QStringLiteral("navItem_library")));
