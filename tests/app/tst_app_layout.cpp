@@ -226,6 +226,15 @@ private Q_SLOTS:
                                  kWait);
         ui().click(shown(QStringLiteral("nowPlayingClose")));
         QTRY_VERIFY(!ui().isShown(QStringLiteral("nowPlayingPage")));
+        // Escape closes it as well.
+        ui().click(
+            shown(QStringLiteral("lyricsButton"), shown(QStringLiteral("desktopPlayerBar"))));
+        QVERIFY(shown(QStringLiteral("nowPlayingPage")));
+        // Shortcuts answer in the window that has the keyboard.
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!ui().isShown(QStringLiteral("nowPlayingPage")));
         resizeWindow(1500, 950);
     }
 

@@ -116,6 +116,11 @@ ZeltoResponsiveLayoutV2 {
         active: frame.narrow || frame.miniPlayerController.isOpen || item !== null
         sourceComponent: NowPlayingPage { onCloseRequested: frame.closeNowPlaying() }
     }
+    Shortcut {
+        sequence: StandardKey.Cancel
+        enabled: frame.miniPlayerController.isOpen
+        onActivated: frame.closeNowPlaying()
+    }
 
     Component {
         id: sideNavMore
