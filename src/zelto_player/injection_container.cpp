@@ -132,6 +132,7 @@ InjectionContainer::InjectionContainer(AppConfig config, PlatformOverrides overr
     // The one audio player comes first: everything that plays is built around it.
     MpvAudioEngine::Options engineOptions;
     engineOptions.nullAudioOutput = overrides.nullAudioOutput;
+    engineOptions.audioOutput = overrides.audioOutput;
     m_audioEngine = std::make_unique<MpvAudioEngine>(engineOptions);
 
     makeYouTubeClient(overrides.extractorFolder);

@@ -64,6 +64,8 @@ struct PlatformOverrides {
     std::shared_ptr<UrlLauncher> urlLauncher;
     std::shared_ptr<FolderPicker> folderPicker;
     bool nullAudioOutput = false;
+    // Otherwise the sound outputs the player tries; empty: the player's own choice.
+    QByteArray audioOutput;
     QString boxDirectory;       // default: the per-user app data directory
     QString accountsFile;       // default: accounts.json in the per-user app data directory
     QString libraryFile;        // default: library.sqlite in the per-user app data directory

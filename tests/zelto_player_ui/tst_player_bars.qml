@@ -107,18 +107,33 @@ Item {
         }
 
         function test_playingChoosesIcons() {
-            const desktop = createTemporaryObject(desktopComponent, scene, { playing: true, loopOn: true })
+            const desktop = createTemporaryObject(desktopComponent, scene, { playing: true })
             const mini = createTemporaryObject(miniComponent, scene, { playing: true })
             compare(findChild(desktop, "playPauseButton").iconName, "pause")
             compare(findChild(mini, "playPauseButton").iconName, "pause")
-            compare(findChild(desktop, "loopShuffleButton").iconName, "loop")
             desktop.playing = false
             mini.playing = false
-            desktop.loopOn = false
             compare(findChild(desktop, "playPauseButton").iconName, "play")
             compare(findChild(mini, "playPauseButton").iconName, "play")
-            compare(findChild(desktop, "loopShuffleButton").iconName, "shuffle")
             compare(findChild(desktop, "lyricsButton").tip, "lyrics")
+        }
+
+        // Each end-of-track mode has an icon and a tooltip of its own.
+        function test_playModeChoosesIconAndTip_data() {
+            return [
+                { tag: "shuffle", mode: "shuffle", icon: "shuffle", tip: "shuffle" },
+                { tag: "in order", mode: "inOrder", icon: "in_order", tip: "in order" },
+                { tag: "repeat all", mode: "repeatAll", icon: "loop", tip: "repeat all" },
+                { tag: "repeat one", mode: "loop", icon: "repeat_one", tip: "repeat one" }
+            ]
+        }
+
+        function test_playModeChoosesIconAndTip(data) {
+            const desktop = createTemporaryObject(desktopComponent, scene, { playMode: data.mode })
+            const button = findChild(desktop, "loopShuffleButton")
+            compare(button.iconName, data.icon)
+            compare(button.tip, data.tip)
+            tryCompare(button.contentItem, "status", Image.Ready)
         }
 
         function test_desktopButtonsCallTheirActions_data() {

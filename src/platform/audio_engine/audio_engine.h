@@ -13,6 +13,14 @@
 // The engine's own view of its state; `disposed` once the player has been released.
 enum class AudioEngineState { stopped, playing, paused, completed, disposed };
 
+// Why a source stopped before its end.
+enum class AudioEngineFault {
+    // The source could not be opened, read or decoded.
+    source,
+    // No sound output could be opened: every source fails alike until one can.
+    output,
+};
+
 // One audio player. Backends only emit the signals declared here.
 class AudioEngine : public QObject {
     Q_OBJECT
@@ -41,5 +49,8 @@ Q_SIGNALS:
     void positionChanged(qint64 positionMs);
     // The current source played to its real end (never on stop or replacement).
     void trackCompleted(const QString& playerId);
+    // The current source stopped with an error (the state is `stopped` by then); `reason` says
+    // why in a few lower-case words.
+    void trackFailed(const QString& playerId, AudioEngineFault fault, const QString& reason);
     void stateChanged(AudioEngineState state);
 };

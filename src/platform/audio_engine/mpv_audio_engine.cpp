@@ -21,6 +21,22 @@ bool isSafeHeaderText(const QByteArray& text) {
     return !text.contains('\r') && !text.contains('\n');
 }
 
+// libmpv's reasons for a failed source, in the words the user reads.
+QString failureReason(const MpvLibrary& api, int error) {
+    switch (error) {
+    case MPV_ERROR_LOADING_FAILED:
+        return QStringLiteral("the file or address could not be opened");
+    case MPV_ERROR_UNKNOWN_FORMAT:
+        return QStringLiteral("the file is not audio in a known format");
+    case MPV_ERROR_NOTHING_TO_PLAY:
+        return QStringLiteral("the file holds no audio");
+    case MPV_ERROR_AO_INIT_FAILED:
+        return QStringLiteral("no sound device or sound server answered");
+    default:
+        return QString::fromUtf8(api.errorString(error));
+    }
+}
+
 } // namespace
 
 MpvAudioEngine::MpvAudioEngine(QObject* parent)
@@ -75,6 +91,8 @@ bool MpvAudioEngine::start() {
     set("demuxer-max-back-bytes", "1MiB");
     if (m_options.nullAudioOutput)
         set("ao", "null");
+    else if (!m_options.audioOutput.isEmpty())
+        set("ao", m_options.audioOutput.constData());
     if (const int rc = m_api->initialize(m_mpv); rc < 0) {
         qCWarning(lcPlayback) << "audio engine failed to start:" << m_api->errorString(rc);
         m_api->terminateDestroy(m_mpv);
@@ -284,11 +302,16 @@ void MpvAudioEngine::onEndFile(const mpv_event& event) {
         setState(AudioEngineState::completed);
         Q_EMIT trackCompleted(m_playerId);
         break;
-    case MPV_END_FILE_REASON_ERROR:
+    case MPV_END_FILE_REASON_ERROR: {
         qCWarning(lcPlayback) << "playback ended with an error:" << m_api->errorString(end->error);
         settleLoad(std::nullopt);
         setState(AudioEngineState::stopped);
+        const AudioEngineFault fault = end->error == MPV_ERROR_AO_INIT_FAILED
+                                           ? AudioEngineFault::output
+                                           : AudioEngineFault::source;
+        Q_EMIT trackFailed(m_playerId, fault, failureReason(*m_api, end->error));
         break;
+    }
     default:
         break;
     }

@@ -24,6 +24,8 @@ public:
     struct Options {
         // No sound device: the "null" output still plays in real time (tests, benchmarks).
         bool nullAudioOutput = false;
+        // Otherwise the outputs libmpv tries (its "ao" list); empty: its own choice.
+        QByteArray audioOutput;
         std::chrono::milliseconds positionInterval{200};
         // How long duration() waits for a source to load.
         std::chrono::milliseconds loadTimeout{15000};

@@ -78,7 +78,7 @@ ZeltoResponsiveLayoutV2 {
                 position: Zelto.audio.wholeSecondPositionMs
                 duration: track ? track.durationMs : 0
                 playing: shell.player.isPlaying
-                loopOn: shell.player.isLoop
+                playMode: shell.player.playMode
                 moreControl: playerMore
                 onPreviousClicked: shell.player.playPrevious()
                 onPlayPauseClicked: shell.player.pauseOrResume()

@@ -9,7 +9,7 @@ Rectangle {
     readonly property alias frame: frame
     property int selectedIndex: 3
     property bool playing: true
-    property bool loopOn: false
+    property string playMode: "shuffle"
     property real positionMs: 42500
     readonly property var tracks: [
         { title: "Midnight City Lights", composer: "Aurora Vale", durationMs: 187000,
@@ -81,10 +81,10 @@ Rectangle {
             position: root.positionMs
             duration: root.tracks[0].durationMs
             playing: root.playing
-            loopOn: root.loopOn
+            playMode: root.playMode
             moreControl: moreHorizontal
             onPlayPauseClicked: root.playing = !root.playing
-            onLoopShuffleClicked: root.loopOn = !root.loopOn
+            onLoopShuffleClicked: root.playMode = root.playMode === "shuffle" ? "loop" : "shuffle"
             onSeekRequested: ms => root.positionMs = ms
         }
         miniPlayerBar: ZeltoBottomPlayerControllerMini {

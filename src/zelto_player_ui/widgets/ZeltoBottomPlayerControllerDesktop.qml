@@ -15,7 +15,8 @@ BlurryContainer {
     property bool playing: false
     // A track asked for has not started yet.
     property bool loading: false
-    property bool loopOn: false
+    // The end-of-track mode: "shuffle", "inOrder", "repeatAll", "loop" (repeat one) or "stop".
+    property string playMode: "shuffle"
     property Component moreControl: null
 
     signal previousClicked()
@@ -121,7 +122,15 @@ BlurryContainer {
             }
             ZeltoRoundButton {
                 objectName: "loopShuffleButton"
-                iconName: root.loopOn ? "loop" : "shuffle"
+                readonly property var look: ({
+                    shuffle: { icon: "shuffle", tip: "shuffle" },
+                    inOrder: { icon: "in_order", tip: "in order" },
+                    repeatAll: { icon: "loop", tip: "repeat all" },
+                    loop: { icon: "repeat_one", tip: "repeat one" },
+                    stop: { icon: "in_order", tip: "stop after this track" }
+                })[root.playMode] ?? { icon: "shuffle", tip: "shuffle" }
+                iconName: look.icon
+                tip: look.tip
                 size: 25
                 anchors.verticalCenter: parent.verticalCenter
                 onClicked: root.loopShuffleClicked()

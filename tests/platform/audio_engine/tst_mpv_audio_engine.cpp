@@ -1,6 +1,7 @@
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
+#include "support/playback/broken_audio.h"
 #include "support/qcoro_test.h"
 
 #include <QSignalSpy>
@@ -179,17 +180,28 @@ private Q_SLOTS:
         QCOMPARE(ends.size(), 1);
     }
 
-    void badSourcesDoNotCrashOrEnd_data() {
+    // Each fails once, as a fault of the source with the reason in words, and never ends.
+    void badSourcesFailWithoutAnEnd_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing file") << QStringLiteral("file");
-        QTest::newRow("refused address") << QStringLiteral("refused");
-        QTest::newRow("not found") << QStringLiteral("404");
+        QTest::addColumn<QString>("reason");
+        const QString unopened = QStringLiteral("the file or address could not be opened");
+        const QString notAudio = QStringLiteral("the file is not audio in a known format");
+        QTest::newRow("missing file") << QStringLiteral("file") << unopened;
+        QTest::newRow("empty mp3") << QStringLiteral("empty") << notAudio;
+        QTest::newRow("text named flac") << QStringLiteral("text") << notAudio;
+        QTest::newRow("refused address") << QStringLiteral("refused") << unopened;
+        QTest::newRow("not found") << QStringLiteral("404") << unopened;
     }
-    void badSourcesDoNotCrashOrEnd() {
+    void badSourcesFailWithoutAnEnd() {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QUrl url;
         if (kind == QLatin1String("file")) {
             url = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("absent.wav")));
+        } else if (kind == QLatin1String("empty")) {
+            url = QUrl::fromLocalFile(BrokenAudio::writeEmptyMp3(m_dir.path()));
+        } else if (kind == QLatin1String("text")) {
+            url = QUrl::fromLocalFile(BrokenAudio::writeTextAsFlac(m_dir.path()));
         } else if (kind == QLatin1String("404")) {
             url = m_server.url(QStringLiteral("/absent.wav"));
         } else {
@@ -199,10 +211,40 @@ private Q_SLOTS:
         }
         auto engine = makeEngine();
         QSignalSpy ends(engine.get(), &AudioEngine::trackCompleted);
+        QSignalSpy failures(engine.get(), &AudioEngine::trackFailed);
         QVERIFY(engine->play({url, {}}));
         QCOMPARE(awaitTask(engine->duration()), std::nullopt);
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), AudioEngineState::stopped, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 5000);
+        QCOMPARE(failures.first().at(0).toString(), engine->playerId());
+        QVERIFY(failures.first().at(1).value<AudioEngineFault>() == AudioEngineFault::source);
+        QCOMPARE(failures.first().at(2).toString(), reason);
         QTest::qWait(200);
+        QCOMPARE(ends.size(), 0);
+        QCOMPARE(failures.size(), 1);
+    }
+
+    // No sound output opens: a good file loads, then fails as a fault of the output, and so
+    // does the next one; a broken file is still the source's fault.
+    void withoutSoundOutputEveryTrackFails() {
+        MpvAudioEngine engine(
+            MpvAudioEngine::Options{.audioOutput = BrokenAudio::unusableSoundOutput()});
+        QSignalSpy failures(&engine, &AudioEngine::trackFailed);
+        QSignalSpy ends(&engine, &AudioEngine::trackCompleted);
+        const auto faultOf = [&](const QString& path) {
+            failures.clear();
+            if (!engine.play(fileRequest(path)) ||
+                !QTest::qWaitFor([&] { return !failures.isEmpty(); }, 5000))
+                return QStringLiteral("no failure");
+            return failures.first().at(1).value<AudioEngineFault>() == AudioEngineFault::output
+                       ? QStringLiteral("output: ") + failures.first().at(2).toString()
+                       : QStringLiteral("source");
+        };
+        const QString noOutput = QStringLiteral("output: no sound device or sound server answered");
+        QCOMPARE(faultOf(m_short), noOutput);
+        QCOMPARE(engine.state(), AudioEngineState::stopped);
+        QCOMPARE(faultOf(BrokenAudio::writeEmptyMp3(m_dir.path())), QStringLiteral("source"));
+        QCOMPARE(faultOf(m_long), noOutput);
         QCOMPARE(ends.size(), 0);
     }
 

@@ -9,10 +9,13 @@
 
 #include <memory>
 
-// The real player as the app builds it, over libmpv with no sound device: engine, service,
-// queue, side panel, notices and controller. Sources are added by the test.
+// The real player as the app builds it, over libmpv (by default with no sound device): engine,
+// service, queue, side panel, notices and controller. Sources are added by the test.
 struct PlayerStack {
-    MpvAudioEngine engine{MpvAudioEngine::Options{.nullAudioOutput = true}};
+    explicit PlayerStack(MpvAudioEngine::Options options = {.nullAudioOutput = true})
+        : engine(options) {}
+
+    MpvAudioEngine engine;
     ZeltoAudioPlayerUsecaseImpl audio{engine};
     ZeltoPlaylistImpl queue;
     ZeltoSidePlayerCubit side{queue};

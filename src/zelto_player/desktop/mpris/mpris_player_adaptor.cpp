@@ -62,40 +62,43 @@ QString MprisPlayerAdaptor::playbackStatus() const {
     return QStringLiteral("Stopped");
 }
 
-// The end-of-track modes: loop repeats the track, shuffle goes on through the (shuffled) queue
-// and starts it again after its last entry, stop ends there.
+// The end-of-track modes as MPRIS sees them: shuffle is Shuffle and goes round the queue
+// again (Playlist); repeat all goes round in order (Playlist); loop repeats the track (Track);
+// in order and stop end (None).
 QString MprisPlayerAdaptor::loopStatus() const {
     switch (m_parts.player.audioOnComplete()) {
     case ZeltoAudioOnComplete::loop:
         return QStringLiteral("Track");
     case ZeltoAudioOnComplete::shuffle:
+    case ZeltoAudioOnComplete::repeatAll:
         return QStringLiteral("Playlist");
+    case ZeltoAudioOnComplete::inOrder:
     case ZeltoAudioOnComplete::stop:
         break;
     }
     return QStringLiteral("None");
 }
 
+// Shuffle always goes round the queue: Playlist keeps it, None leaves it for in order.
 void MprisPlayerAdaptor::setLoopStatus(const QString& status) {
     if (status == u"Track")
         m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::loop);
-    else if (status == u"Playlist")
-        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::shuffle);
+    else if (status == u"Playlist" && !shuffle())
+        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::repeatAll);
     else if (status == u"None")
-        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::stop);
+        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::inOrder);
 }
 
 bool MprisPlayerAdaptor::shuffle() const {
     return m_parts.player.audioOnComplete() == ZeltoAudioOnComplete::shuffle;
 }
 
-// Shuffle off leaves the one mode that moves through the queue for the one that stops at the
-// end of the track; loop stays loop.
+// Shuffle off keeps going round the queue, now in order; the other modes are not shuffled.
 void MprisPlayerAdaptor::setShuffle(bool on) {
     if (on)
         m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::shuffle);
     else if (shuffle())
-        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::stop);
+        m_parts.player.setAudioOnComplete(ZeltoAudioOnComplete::repeatAll);
 }
 
 QVariantMap MprisPlayerAdaptor::metadata() {

@@ -1,6 +1,7 @@
 #include "platform/audio_engine/mpv_audio_engine.h"
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
+#include "support/playback/broken_audio.h"
 #include "support/playback/fake_track_source.h"
 #include "support/qcoro_test.h"
 #include "zelto_player/core/audio_player/domain/usecases/zelto_audio_player_usecase_impl.h"
@@ -114,17 +115,11 @@ private Q_SLOTS:
         }
     }
 
-    // A source that does not know the length has the engine's announced (1 s when the engine
-    // cannot tell either); the rest of its record is kept.
-    void lengthFromTheEngineWhenTheSourceAsks_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<qint64>("expectedMs");
-        QTest::newRow("length known") << QStringLiteral("/tone.wav") << qint64(800);
-        QTest::newRow("length unknown") << QStringLiteral("/gone.wav") << qint64(1000);
-    }
-    void lengthFromTheEngineWhenTheSourceAsks() {
-        QFETCH(QString, path);
-        QFETCH(qint64, expectedMs);
+    // A source that does not know the length has the engine's announced; the rest of its record
+    // is kept.
+    void lengthFromTheEngine() {
+        const QString path = QStringLiteral("/tone.wav");
+        const qint64 expectedMs = 800;
         auto cloud = std::make_shared<FakeTrackSource>(ZeltoMusicSource::gDrive);
         cloud->lengthFromEngine = true;
         const auto given = makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
@@ -141,6 +136,44 @@ private Q_SLOTS:
         QCOMPARE(published.playableUrl(), given.playableUrl());
         QVERIFY2(qAbs(published.durationMs() - expectedMs) < 20,
                  QByteArray::number(published.durationMs()).constData());
+    }
+
+    // A track that fails once the engine has it is not announced: the failure says why, once.
+    void aTrackThatFailsToLoadIsNotAnnounced_data() {
+        QTest::addColumn<ZeltoMusicMetaDataModel>("track");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing cloud file")
+            << makeTrack(QStringLiteral("cloud"), ZeltoMusicSource::gDrive,
+                         QStringLiteral("drive:/gone.wav"))
+            << QStringLiteral("unable to play music: cloud. the file or address could not be "
+                              "opened");
+        QTest::newRow("empty local file")
+            << makeTrack(QStringLiteral("empty"), ZeltoMusicSource::local,
+                         QStringLiteral("empty.mp3"))
+            << QStringLiteral("unable to play music: empty. the file is not audio in a known "
+                              "format");
+    }
+    void aTrackThatFailsToLoadIsNotAnnounced() {
+        QFETCH(ZeltoMusicMetaDataModel, track);
+        QFETCH(QString, message);
+        auto cloud = std::make_shared<FakeTrackSource>(ZeltoMusicSource::gDrive);
+        cloud->lengthFromEngine = true;
+        cloud->media.insert(track.playableUrl(),
+                            MediaRequest{m_server.url(QStringLiteral("/gone.wav")), {}});
+        m_service->addSource(cloud);
+        m_files->media.insert(
+            track.playableUrl(),
+            MediaRequest{QUrl::fromLocalFile(BrokenAudio::writeEmptyMp3(m_dir.path())), {}});
+        QSignalSpy announced(m_service.get(), &ZeltoAudioPlayerUsecase::nowPlaying);
+        QSignalSpy failures(m_service.get(), &ZeltoAudioPlayerUsecase::playbackFailed);
+        QVERIFY(!awaitTask(m_service->play(track)));
+        QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 3000);
+        QCOMPARE(failures.first().at(0).value<ZeltoMusicMetaDataModel>(), track);
+        QCOMPARE(failures.first().at(1).toString(), message);
+        QCOMPARE(failures.first().at(2).toBool(), false);
+        QTest::qWait(200);
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(announced.size(), 0);
     }
 
     // A track whose source refuses it (its reason follows), or of a kind no source plays, plays

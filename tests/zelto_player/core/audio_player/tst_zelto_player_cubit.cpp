@@ -1,7 +1,9 @@
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/loopback_http_server.h"
+#include "support/playback/broken_audio.h"
 #include "support/playback/fake_track_source.h"
 #include "support/playback/player_stack.h"
+#include "support/playback/track_titles.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -45,6 +47,8 @@ private:
     LoopbackHttpServer m_server;
     ZeltoTrackList m_tracks;
     QString m_longFile;
+    ZeltoMusicMetaDataModel m_empty;
+    ZeltoMusicMetaDataModel m_text;
     std::unique_ptr<PlayerStack> m_stack;
 
     ZeltoMusicMetaDataModel track(const QString& title, const QString& file,
@@ -69,6 +73,46 @@ private:
                           : ZeltoMusicMetaDataModel();
     }
 
+    void makeStack(MpvAudioEngine::Options options = {.nullAudioOutput = true}) {
+        m_stack.reset();
+        m_stack = std::make_unique<PlayerStack>(options);
+        auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
+        for (const QString& file :
+             {m_tracks[0].playableUrl(), m_tracks[1].playableUrl(), m_tracks[2].playableUrl(),
+              m_longFile, m_empty.playableUrl(), m_text.playableUrl()})
+            files->media.insert(file, MediaRequest{QUrl::fromLocalFile(file), {}});
+        m_stack->audio.addSource(files);
+    }
+
+    // What the player's failures said, and the titles it announced as started, from now on.
+    struct Watch {
+        QStringList failures;
+        QStringList started;
+    };
+    std::shared_ptr<Watch> watch() {
+        auto seen = std::make_shared<Watch>();
+        connect(&m_stack->audio, &ZeltoAudioPlayerUsecase::playbackFailed, this,
+                [seen](const ZeltoMusicMetaDataModel&, const QString& message) {
+                    seen->failures << message;
+                });
+        connect(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying, this,
+                [seen](const ZeltoMusicMetaDataModel& track) { seen->started << track.title(); });
+        return seen;
+    }
+
+    // Stopped where it shows: paused, nothing loading, the engine idle at the start.
+    void verifyShownStopped(const ZeltoMusicMetaDataModel& track) {
+        const auto shown = [&]() -> QString {
+            return m_stack->player.stateName() + u' ' +
+                   m_stack->player.track().value<ZeltoMusicMetaDataModel>().title();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown(),
+                                  QStringLiteral("ZeltoPlayerPausedState ") + track.title(), 3000);
+        QVERIFY(!m_stack->player.loadingTrack().isValid());
+        QVERIFY(m_stack->audio.playerState() != ZeltoPlayerState::playing);
+        QCOMPARE(m_stack->audio.positionMs(), 0);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
@@ -90,17 +134,11 @@ private Q_SLOTS:
                 title, WavFixture::writeTone(m_dir.path(), title + QLatin1String(".wav"), 500ms)));
         }
         m_longFile = WavFixture::writeTone(m_dir.path(), QStringLiteral("long.wav"), 4000ms);
+        m_empty = track(QStringLiteral("empty"), BrokenAudio::writeEmptyMp3(m_dir.path()));
+        m_text = track(QStringLiteral("notes"), BrokenAudio::writeTextAsFlac(m_dir.path()));
     }
 
-    void init() {
-        m_stack.reset();
-        m_stack = std::make_unique<PlayerStack>();
-        auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
-        for (const QString& file : {m_tracks[0].playableUrl(), m_tracks[1].playableUrl(),
-                                    m_tracks[2].playableUrl(), m_longFile})
-            files->media.insert(file, MediaRequest{QUrl::fromLocalFile(file), {}});
-        m_stack->audio.addSource(files);
-    }
+    void init() { makeStack(); }
 
     void playPublishesTrackColourAndQueue() {
         QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerInitial"));
@@ -151,50 +189,128 @@ private Q_SLOTS:
         QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerInitial"));
     }
 
-    void loopOrShuffleToggles() {
+    // The mode button's cycle; only the mode changes, nothing is published.
+    void modeButtonCycles() {
         QSignalSpy loopChanges(&m_stack->player, &ZeltoPlayerCubit::isLoopChanged);
         QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
-        QVERIFY(!m_stack->player.isLoop());
-        m_stack->player.loopOrShuffle();
-        QVERIFY(m_stack->player.isLoop());
-        QVERIFY(m_stack->player.audioOnComplete() == ZeltoAudioOnComplete::loop);
-        m_stack->player.loopOrShuffle();
-        QVERIFY(!m_stack->player.isLoop());
-        QVERIFY(m_stack->player.audioOnComplete() == ZeltoAudioOnComplete::shuffle);
+        QStringList modes{m_stack->player.playMode()};
+        for (int press = 0; press < 4; ++press) {
+            m_stack->player.loopOrShuffle();
+            modes << m_stack->player.playMode();
+        }
+        QCOMPARE(modes, commaList("shuffle,inOrder,repeatAll,loop,shuffle"));
+        QCOMPARE(loopChanges.size(), 2);
         m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::stop);
         m_stack->player.loopOrShuffle();
-        QVERIFY(m_stack->player.isLoop());
-        QCOMPARE(loopChanges.size(), 3);
+        QCOMPARE(m_stack->player.playMode(), QStringLiteral("shuffle"));
         QCOMPARE(states.size(), 0);
+    }
+
+    // A list keeps its order outside shuffle mode; turning shuffle on reshuffles the queue.
+    void onlyShuffleReordersTheQueue() {
+        ZeltoTrackList list;
+        for (int i = 0; i < 12; ++i)
+            list << track(QString::number(i), QStringLiteral("/music/%1.mp3").arg(i));
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::inOrder);
+        QCOMPARE(titlesOf(m_stack->queue.createPlaylist(list.mid(0, 6))), titlesOf(list.mid(0, 6)));
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::repeatAll);
+        QCOMPARE(titlesOf(m_stack->queue.createPlaylist(list)), titlesOf(list));
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::shuffle);
+        QVERIFY(titlesOf(m_stack->queue.getPlaylist()) != titlesOf(list));
     }
 
     // With the real engine: what follows the end of a track in each mode.
     void endOfTrackModes_data() {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("start");
         QTest::addColumn<int>("expectedIndex"); // queue entry played next; -1: nothing
-        QTest::newRow("shuffle plays next") << int(ZeltoAudioOnComplete::shuffle) << 1;
-        QTest::newRow("loop replays") << int(ZeltoAudioOnComplete::loop) << 0;
-        QTest::newRow("stop stops") << int(ZeltoAudioOnComplete::stop) << -1;
+        using M = ZeltoAudioOnComplete;
+        QTest::newRow("shuffle plays next") << int(M::shuffle) << 0 << 1;
+        QTest::newRow("shuffle goes round") << int(M::shuffle) << 2 << 0;
+        QTest::newRow("loop replays") << int(M::loop) << 0 << 0;
+        QTest::newRow("stop stops") << int(M::stop) << 0 << -1;
+        QTest::newRow("in order plays next") << int(M::inOrder) << 1 << 2;
+        QTest::newRow("in order stops at the end") << int(M::inOrder) << 2 << -1;
+        QTest::newRow("repeat all goes round") << int(M::repeatAll) << 2 << 0;
     }
     void endOfTrackModes() {
         QFETCH(int, mode);
+        QFETCH(int, start);
         QFETCH(int, expectedIndex);
-        const ZeltoTrackList& queue = m_stack->queue.createPlaylist(m_tracks);
         m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete(mode));
-        QVERIFY(playAndWait(queue[0]));
+        const ZeltoTrackList& queue = m_stack->queue.createPlaylist(m_tracks);
+        QVERIFY(playAndWait(queue[start]));
+        QCOMPARE(m_stack->player.currentIndex(), start);
         QSignalSpy announced(&m_stack->audio, &ZeltoAudioPlayerUsecase::nowPlaying);
         QSignalSpy ended(&m_stack->audio, &ZeltoAudioPlayerUsecase::onPlayerComplete);
         QVERIFY(ended.wait(3000));
         if (expectedIndex < 0) {
+            // Shown as it is: stopped at the start of the track, which play starts again.
+            verifyShownStopped(queue[start]);
             QTest::qWait(300);
             QCOMPARE(announced.size(), 0);
-            QCOMPARE(toString(m_stack->audio.playerState()), toString(ZeltoPlayerState::stopped));
-            QCOMPARE(m_stack->player.stateName(), QStringLiteral("ZeltoPlayerPlayingState"));
+            m_stack->player.pauseOrResume();
+            QVERIFY(arrived(announced, 2000));
+            QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), queue[start]);
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(announced.size(), 1, 2000);
         QCOMPARE(announced.first().first().value<ZeltoMusicMetaDataModel>(), queue[expectedIndex]);
         QCOMPARE(m_stack->player.currentIndex(), expectedIndex);
+    }
+
+    // Broken files between good ones: each says why it cannot play and the queue goes on.
+    void brokenFilesAreSkipped() {
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::inOrder);
+        m_stack->queue.createPlaylist({m_tracks[0], m_empty, m_text, m_tracks[1]});
+        const auto seen = watch();
+        QSignalSpy notices(&m_stack->snackbar, &ZeltoSnackbar::currentChanged);
+        m_stack->player.play(m_tracks[0]);
+        QTRY_COMPARE_WITH_TIMEOUT(seen->started, commaList("a,b"), 5000);
+        const QString notAudio = QStringLiteral(". the file is not audio in a known format");
+        QCOMPARE(seen->failures,
+                 QStringList({QStringLiteral("unable to play music: empty") + notAudio,
+                              QStringLiteral("unable to play music: notes") + notAudio}));
+        QVERIFY(arrived(notices, 1000));
+        QCOMPARE(m_stack->snackbar.message(), seen->failures.first());
+        QTRY_VERIFY_WITH_TIMEOUT(m_stack->player.isPlaying(), 3000);
+        QCOMPARE(m_stack->player.track().value<ZeltoMusicMetaDataModel>(), m_tracks[1]);
+        QCOMPARE(m_stack->player.currentIndex(), 3);
+    }
+
+    // A queue where nothing plays is tried once round, then the player stops on the last.
+    void aQueueThatCannotPlayStopsAfterOneRound() {
+        m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::repeatAll);
+        m_stack->queue.createPlaylist({m_empty, m_text});
+        const auto seen = watch();
+        m_stack->player.play(m_text);
+        QTRY_COMPARE_WITH_TIMEOUT(seen->failures.size(), 2, 5000);
+        verifyShownStopped(m_empty);
+        QTest::qWait(500);
+        QCOMPARE(seen->failures.size(), 2);
+        QVERIFY(seen->started.isEmpty());
+    }
+
+    // No sound output: one plain notice, and the player stays on the track instead of failing
+    // through the queue.
+    void withoutSoundOutputOneNoticeAndNoSkipping() {
+        makeStack({.audioOutput = BrokenAudio::unusableSoundOutput()});
+        m_stack->queue.createPlaylist(m_tracks);
+        const auto seen = watch();
+        QSignalSpy notices(&m_stack->snackbar, &ZeltoSnackbar::currentChanged);
+        m_stack->player.play(m_tracks[1]);
+        QTRY_COMPARE_WITH_TIMEOUT(seen->failures.size(), 1, 5000);
+        QCOMPARE(seen->failures.first(),
+                 QStringLiteral(
+                     "no sound output could be opened: no sound device or sound server answered"));
+        QVERIFY(arrived(notices, 1000));
+        QCOMPARE(m_stack->snackbar.message(), seen->failures.first());
+        verifyShownStopped(m_tracks[1]);
+        QTest::qWait(800);
+        QCOMPARE(seen->failures.size(), 1);
+        QVERIFY2(!seen->started.contains(QStringLiteral("a")) &&
+                     !seen->started.contains(QStringLiteral("c")),
+                 qPrintable(seen->started.join(u',')));
     }
 
     void pauseAndResumePublish() {
@@ -224,19 +340,17 @@ private Q_SLOTS:
         QCOMPARE(published, QStringList{QStringLiteral("ZeltoPlayerPausedState")});
     }
 
-    // A start that fails is told to the user and never shown as playing.
+    // A start that fails is told to the user and shown paused, never as playing.
     void failedStartShowsNotice() {
         const auto broken =
             track(QStringLiteral("broken"), QStringLiteral("https://www.youtube.com/watch?v=none"),
                   QStringLiteral("/cover.png"), ZeltoMusicSource::youtube);
         QSignalSpy notices(&m_stack->snackbar, &ZeltoSnackbar::currentChanged);
-        QSignalSpy states(&m_stack->player, &CubitBase::stateChanged);
         m_stack->player.play(broken);
         QVERIFY(arrived(notices, 2000));
         QCOMPARE(m_stack->snackbar.kind(), QStringLiteral("failure"));
         QCOMPARE(m_stack->snackbar.message(), QStringLiteral("unable to play music: broken"));
-        QTest::qWait(200);
-        QCOMPARE(states.size(), 0);
+        verifyShownStopped(broken);
         QCOMPARE(m_stack->side.stateName(), QStringLiteral("ZeltoSidePlayerInitial"));
         QVERIFY(!m_stack->player.loadingTrack().isValid());
     }

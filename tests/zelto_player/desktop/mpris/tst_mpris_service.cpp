@@ -1,4 +1,5 @@
 #include "platform/audio_engine/wav_fixture.h"
+#include "support/playback/broken_audio.h"
 #include "support/playback/fake_track_source.h"
 #include "support/playback/player_stack.h"
 #include "zelto_player/desktop/mpris/mpris_metadata.h"
@@ -148,6 +149,7 @@ private:
     QTemporaryDir m_dir;
     ZeltoTrackList m_tracks;
     ZeltoMusicMetaDataModel m_long;
+    ZeltoMusicMetaDataModel m_broken;
     QString m_openable;
     std::unique_ptr<PlayerStack> m_stack;
     std::unique_ptr<MprisService> m_service;
@@ -201,6 +203,15 @@ private Q_SLOTS:
         for (const char* name : {"a", "b", "c"})
             m_tracks << track(QString::fromLatin1(name), 1500ms);
         m_long = track(QStringLiteral("long"), 8000ms);
+        m_broken = {QStringLiteral("broken"),
+                    QStringLiteral("someone"),
+                    0,
+                    QStringLiteral(".mp3"),
+                    ZeltoMusicSource::local,
+                    1500ms,
+                    BrokenAudio::writeEmptyMp3(m_dir.path()),
+                    QStringLiteral("image://cover/broken"),
+                    0};
         m_openable = WavFixture::writeTone(m_dir.path(), QStringLiteral("opened.wav"), 1500ms);
     }
 
@@ -209,7 +220,7 @@ private Q_SLOTS:
         m_stack = std::make_unique<PlayerStack>();
         m_stack->player.setAudioOnComplete(ZeltoAudioOnComplete::stop);
         auto files = std::make_shared<FakeTrackSource>(ZeltoMusicSource::local);
-        for (const ZeltoMusicMetaDataModel& t : m_tracks + ZeltoTrackList{m_long})
+        for (const ZeltoMusicMetaDataModel& t : m_tracks + ZeltoTrackList{m_long, m_broken})
             files->media.insert(t.playableUrl(),
                                 MediaRequest{QUrl::fromLocalFile(t.playableUrl()), {}});
         files->media.insert(m_openable, MediaRequest{QUrl::fromLocalFile(m_openable), {}});
@@ -431,15 +442,22 @@ private Q_SLOTS:
         QTest::newRow("repeat the track") << M::shuffle << QStringLiteral("LoopStatus")
                                           << QStringLiteral("<'Track'>") << M::loop << both;
         QTest::newRow("stop at the end")
-            << M::loop << QStringLiteral("LoopStatus") << QStringLiteral("<'None'>") << M::stop
+            << M::loop << QStringLiteral("LoopStatus") << QStringLiteral("<'None'>") << M::inOrder
             << QStringList{QStringLiteral("LoopStatus")};
-        QTest::newRow("go on through the queue")
-            << M::stop << QStringLiteral("LoopStatus") << QStringLiteral("<'Playlist'>")
-            << M::shuffle << both;
+        QTest::newRow("no more shuffle at the end")
+            << M::shuffle << QStringLiteral("LoopStatus") << QStringLiteral("<'None'>")
+            << M::inOrder << both;
+        QTest::newRow("go round the queue")
+            << M::inOrder << QStringLiteral("LoopStatus") << QStringLiteral("<'Playlist'>")
+            << M::repeatAll << QStringList{QStringLiteral("LoopStatus")};
+        QTest::newRow("shuffle goes round already")
+            << M::shuffle << QStringLiteral("LoopStatus") << QStringLiteral("<'Playlist'>")
+            << M::shuffle << QStringList();
         QTest::newRow("shuffle on") << M::loop << QStringLiteral("Shuffle")
                                     << QStringLiteral("<true>") << M::shuffle << both;
-        QTest::newRow("shuffle off") << M::shuffle << QStringLiteral("Shuffle")
-                                     << QStringLiteral("<false>") << M::stop << both;
+        QTest::newRow("shuffle off")
+            << M::shuffle << QStringLiteral("Shuffle") << QStringLiteral("<false>") << M::repeatAll
+            << QStringList{QStringLiteral("Shuffle")};
         QTest::newRow("shuffle off keeps loop")
             << M::loop << QStringLiteral("Shuffle") << QStringLiteral("<false>") << M::loop
             << QStringList();
@@ -468,6 +486,54 @@ private Q_SLOTS:
         QStringList keys = m_watcher->changes.first().keys();
         keys.sort();
         QCOMPARE(keys, changed);
+    }
+
+    // What playerctl reads of each mode of the mode button, and the mode it sets.
+    void playerctlReadsAndSetsThePlayMode_data() {
+        QTest::addColumn<ZeltoAudioOnComplete>("mode");
+        QTest::addColumn<QString>("shuffle");
+        QTest::addColumn<QString>("loop");
+        using M = ZeltoAudioOnComplete;
+        QTest::newRow("shuffle") << M::shuffle << QStringLiteral("On")
+                                 << QStringLiteral("Playlist");
+        QTest::newRow("in order") << M::inOrder << QStringLiteral("Off") << QStringLiteral("None");
+        QTest::newRow("repeat all")
+            << M::repeatAll << QStringLiteral("Off") << QStringLiteral("Playlist");
+        QTest::newRow("repeat one") << M::loop << QStringLiteral("Off") << QStringLiteral("Track");
+    }
+    void playerctlReadsAndSetsThePlayMode() {
+        QFETCH(ZeltoAudioOnComplete, mode);
+        QFETCH(QString, shuffle);
+        QFETCH(QString, loop);
+        m_stack->player.setAudioOnComplete(mode);
+        QCOMPARE(playerctl({QStringLiteral("shuffle")}).out, shuffle);
+        QCOMPARE(playerctl({QStringLiteral("loop")}).out, loop);
+
+        // Set back from another mode by what was read: loop first, as shuffle on wins.
+        m_stack->player.setAudioOnComplete(mode == ZeltoAudioOnComplete::loop
+                                               ? ZeltoAudioOnComplete::inOrder
+                                               : ZeltoAudioOnComplete::loop);
+        QCOMPARE(playerctl({QStringLiteral("loop"), loop}).exitCode, 0);
+        QCOMPARE(playerctl({QStringLiteral("shuffle"), shuffle}).exitCode, 0);
+        QVERIFY(QTest::qWaitFor([&] { return m_stack->player.audioOnComplete() == mode; }, 3000));
+    }
+
+    // A file that cannot play is not reported as playing, nor at the place the last track was.
+    void aTrackThatCannotPlayIsNotPlaying() {
+        QVERIFY(playAndWait(m_long));
+        QVERIFY(QTest::qWaitFor([&] { return positionUs() > 500000; }, 5000));
+        m_watcher->clear();
+        m_stack->player.play(m_broken);
+        QVERIFY(QTest::qWaitFor(
+            [&] { return m_stack->player.status() == ZeltoPlayerCubit::Status::Paused; }, 5000));
+        QCOMPARE(playerctl({QStringLiteral("status")}).out, QStringLiteral("Paused"));
+        QCOMPARE(positionUs(), 0);
+        QVERIFY(settled(1));
+        QStringList statuses;
+        for (const QVariantMap& change : m_watcher->changes)
+            if (change.contains(QStringLiteral("PlaybackStatus")))
+                statuses << change.value(QStringLiteral("PlaybackStatus")).toString();
+        QCOMPARE(statuses, QStringList{QStringLiteral("Paused")});
     }
 
     void volumeIsFixed() {

@@ -10,7 +10,8 @@ public:
     virtual ~ZeltoPlaylist() = default;
 
     virtual const ZeltoTrackList& getPlaylist() const = 0;
-    // Appends the tracks not held yet, reshuffles the whole queue and returns it.
+    // Appends the tracks not held yet, reshuffles the whole queue (while it is kept shuffled)
+    // and returns it.
     virtual const ZeltoTrackList& createPlaylist(const ZeltoTrackList& tracks) = 0;
     // Swaps two entries; a position outside the queue is refused before anything changes.
     [[nodiscard]] virtual Outcome<void> reArrangePlaylist(qsizetype a, qsizetype b) = 0;

@@ -32,11 +32,34 @@ void ZeltoPlaylistImpl::restore(const ZeltoTrackList& tracks) {
 
 const ZeltoTrackList& ZeltoPlaylistImpl::createPlaylist(const ZeltoTrackList& tracks) {
     const qsizetype countBefore = rows().size();
-    // The whole queue is reshuffled: every row may change, so views are told to read it anew.
+    // A reshuffle may change every row, so views are told to read the queue anew.
     beginResetModel();
     appendNew(tracks);
+    if (m_shuffled)
+        shuffleRows();
+    endResetModel();
+    const ZeltoTrackList& queue = rows();
+    if (queue.size() != countBefore)
+        Q_EMIT countChanged();
+    Q_EMIT playlistChanged();
+    return queue;
+}
+
+void ZeltoPlaylistImpl::setShuffled(bool shuffled) {
+    if (shuffled == m_shuffled)
+        return;
+    m_shuffled = shuffled;
+    if (!shuffled || rows().size() < 2)
+        return;
+    beginResetModel();
+    shuffleRows();
+    endResetModel();
+    Q_EMIT playlistChanged();
+}
+
+// Fisher-Yates over the tracks and their hashes together.
+void ZeltoPlaylistImpl::shuffleRows() {
     ZeltoTrackList& queue = rows();
-    // Fisher-Yates over the tracks and their hashes together.
     ZeltoMusicMetaDataModel* entries = queue.data();
     for (qsizetype i = queue.size() - 1; i > 0; --i) {
         const auto j = qsizetype(m_random.bounded(quint64(i) + 1));
@@ -44,11 +67,6 @@ const ZeltoTrackList& ZeltoPlaylistImpl::createPlaylist(const ZeltoTrackList& tr
         std::swap(m_hashes[size_t(i)], m_hashes[size_t(j)]);
     }
     reindex();
-    endResetModel();
-    if (queue.size() != countBefore)
-        Q_EMIT countChanged();
-    Q_EMIT playlistChanged();
-    return queue;
 }
 
 bool ZeltoPlaylistImpl::holds(const ZeltoMusicMetaDataModel& track, size_t hash) const {

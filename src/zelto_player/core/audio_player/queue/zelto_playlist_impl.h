@@ -22,6 +22,10 @@ public:
     // place reports one more than where it lands.
     [[nodiscard]] Outcome<void> moveTrack(qsizetype from, qsizetype to) override;
 
+    // Shuffled (the default), every createPlaylist reshuffles the whole queue, and turning it on
+    // reshuffles it at once; otherwise tracks keep the order they were given in.
+    void setShuffled(bool shuffled);
+
     // Replaces the queue with the tracks in their order, duplicates left out (a restored session).
     void restore(const ZeltoTrackList& tracks);
 
@@ -41,6 +45,8 @@ private:
     [[nodiscard]] Outcome<void> checkPosition(qsizetype position, qsizetype limit) const;
     bool holds(const ZeltoMusicMetaDataModel& track, size_t hash) const;
     void indexPosition(qsizetype position);
+    // Shuffles the rows and their hashes together; the caller tells the views.
+    void shuffleRows();
     // Positions change after a shuffle or a move: the index is rebuilt from the stored hashes.
     void reindex();
 
@@ -48,4 +54,5 @@ private:
     std::vector<qsizetype> m_slots; // positions, -1 for a free slot; a power of two long
     // Seeded from the system's entropy, never by us; a generator of our own needs no lock.
     QRandomGenerator m_random = QRandomGenerator::securelySeeded();
+    bool m_shuffled = true;
 };

@@ -43,17 +43,22 @@ QString toString(ZeltoPlayerState value) {
     return QStringLiteral("ZeltoPlayerState.") + name;
 }
 
+QString onCompleteName(ZeltoAudioOnComplete value) {
+    switch (value) {
+    case ZeltoAudioOnComplete::loop:
+        return QStringLiteral("loop");
+    case ZeltoAudioOnComplete::shuffle:
+        return QStringLiteral("shuffle");
+    case ZeltoAudioOnComplete::stop:
+        return QStringLiteral("stop");
+    case ZeltoAudioOnComplete::inOrder:
+        return QStringLiteral("inOrder");
+    case ZeltoAudioOnComplete::repeatAll:
+        return QStringLiteral("repeatAll");
+    }
+    return {};
+}
+
 QString toString(ZeltoAudioOnComplete value) {
-    const auto name = [value] {
-        switch (value) {
-        case ZeltoAudioOnComplete::loop:
-            return QStringLiteral("loop");
-        case ZeltoAudioOnComplete::shuffle:
-            return QStringLiteral("shuffle");
-        case ZeltoAudioOnComplete::stop:
-            return QStringLiteral("stop");
-        }
-        return QString();
-    }();
-    return QStringLiteral("ZeltoAudioOnComplete.") + name;
+    return QStringLiteral("ZeltoAudioOnComplete.") + onCompleteName(value);
 }

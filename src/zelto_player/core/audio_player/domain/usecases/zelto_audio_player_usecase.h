@@ -46,6 +46,10 @@ Q_SIGNALS:
     void nowPlaying(const ZeltoMusicMetaDataModel& track);
     void lastNowPlayingChanged();
     void onPlayerComplete();
+    // A track handed to the engine stopped with an error: `message` says so to the user.
+    // `outputUnavailable`: no sound output could be opened, so any other track fails alike.
+    void playbackFailed(const ZeltoMusicMetaDataModel& track, const QString& message,
+                        bool outputUnavailable);
 
 protected:
     // Announces a position event, and the whole-second position when that moved.

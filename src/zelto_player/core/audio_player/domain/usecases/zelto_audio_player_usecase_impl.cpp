@@ -4,13 +4,17 @@
 
 namespace {
 
-// The source's reason, when it gives one, follows as its own sentence.
-std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track,
-                                      const QString& reason = {}) {
+// The reason, when there is one, follows as its own sentence.
+QString playFailureMessage(const ZeltoMusicMetaDataModel& track, const QString& reason) {
     QString message = QStringLiteral("unable to play music: ") % track.title();
     if (!reason.isEmpty())
         message += QStringLiteral(". ") % reason;
-    return std::unexpected(Failures{AudioPlayFailure{std::move(message)}});
+    return message;
+}
+
+std::unexpected<Failures> playFailure(const ZeltoMusicMetaDataModel& track,
+                                      const QString& reason = {}) {
+    return std::unexpected(Failures{AudioPlayFailure{playFailureMessage(track, reason)}});
 }
 
 } // namespace
@@ -26,6 +30,21 @@ ZeltoAudioPlayerUsecaseImpl::ZeltoAudioPlayerUsecaseImpl(AudioEngine& engine, QO
         if (playerId == m_engine.playerId())
             Q_EMIT onPlayerComplete();
     });
+    connect(&m_engine, &AudioEngine::trackFailed, this,
+            [this](const QString& playerId, AudioEngineFault fault, const QString& reason) {
+                if (playerId == m_engine.playerId())
+                    reportFailure(fault, reason);
+            });
+}
+
+void ZeltoAudioPlayerUsecaseImpl::reportFailure(AudioEngineFault fault, const QString& reason) {
+    if (!m_handedOver)
+        return;
+    if (fault == AudioEngineFault::output)
+        Q_EMIT playbackFailed(*m_handedOver,
+                              QStringLiteral("no sound output could be opened: ") % reason, true);
+    else
+        Q_EMIT playbackFailed(*m_handedOver, playFailureMessage(*m_handedOver, reason), false);
 }
 
 void ZeltoAudioPlayerUsecaseImpl::addSource(std::shared_ptr<TrackSource> source) {
@@ -61,12 +80,16 @@ ZeltoAudioPlayerUsecaseImpl::play(ZeltoMusicMetaDataModel track) {
         m_engine.stop();
         co_return playFailure(track);
     }
+    m_handedOver = track;
+    // Only a track that loaded is announced: one that failed to has said so (playbackFailed).
+    const auto length = co_await m_engine.duration();
+    if (superseded(request, track))
+        co_return playFailure(track);
+    if (m_engine.state() == AudioEngineState::stopped)
+        co_return playFailure(track);
     ZeltoMusicMetaDataModel announced = resolved->announced;
     if (resolved->lengthFromEngine) {
         using namespace std::chrono_literals;
-        const auto length = co_await m_engine.duration();
-        if (superseded(request, track))
-            co_return playFailure(track);
         announced = announced.withDuration(length.value_or(1s));
         if (length && resolved->onEngineLength)
             resolved->onEngineLength(*length);

@@ -36,6 +36,7 @@ private:
     using PlayResult = Result<AudioPlaySuccess, Failures>;
 
     bool superseded(quint64 request, const ZeltoMusicMetaDataModel& track) const;
+    void reportFailure(AudioEngineFault fault, const QString& reason);
     void announce(const ZeltoMusicMetaDataModel& track);
 
     AudioEngine& m_engine;
@@ -45,4 +46,6 @@ private:
     quint64 m_latestRequest = 0;
     qint64 m_positionMs = 0;
     std::optional<ZeltoMusicMetaDataModel> m_lastNowPlaying;
+    // The track the engine was last given: the one its failures are about.
+    std::optional<ZeltoMusicMetaDataModel> m_handedOver;
 };

@@ -25,6 +25,8 @@ ZeltoPlayerCubit::ZeltoPlayerCubit(ZeltoAudioPlayerUsecase& audio, ZeltoPlaylist
     , m_snackbar(snackbar) {
     connect(&m_audio, &ZeltoAudioPlayerUsecase::onPlayerComplete, this,
             &ZeltoPlayerCubit::handleOnComplete);
+    connect(&m_audio, &ZeltoAudioPlayerUsecase::playbackFailed, this,
+            &ZeltoPlayerCubit::handlePlaybackFailed);
     connect(&m_playlist, &ZeltoPlaylistImpl::playlistChanged, this,
             &ZeltoPlayerCubit::followCurrentTrack);
 }
@@ -37,6 +39,7 @@ void ZeltoPlayerCubit::play(const QVariant& track) {
 // The work of each operation runs to its end; its answer reaches this holder only while it
 // exists, and only the latest operation publishes.
 void ZeltoPlayerCubit::play(const ZeltoMusicMetaDataModel& track) {
+    m_failuresInARow = 0;
     playFromPosition(track, 0);
 }
 
@@ -79,9 +82,13 @@ void ZeltoPlayerCubit::playFromList(QAbstractItemModel* list, int row) {
 
 void ZeltoPlayerCubit::cue(const ZeltoMusicMetaDataModel& track, qsizetype index,
                            qint64 positionMs) {
+    setCurrentIndex(index);
+    showCued(track, positionMs);
+}
+
+void ZeltoPlayerCubit::showCued(const ZeltoMusicMetaDataModel& track, qint64 positionMs) {
     m_nowPlaying = track;
     m_cuedAtMs = positionMs;
-    setCurrentIndex(index);
     m_audio.showCuedPosition(positionMs);
     publishWithCover(++m_engineOps, track, Shown::paused);
 }
@@ -100,13 +107,15 @@ void ZeltoPlayerCubit::showStarted(const ZeltoMusicMetaDataModel& track,
                                    const Result<AudioPlaySuccess, Failures>& started) {
     if (!started) {
         // Not playing: say so instead of showing the track as playing.
-        m_snackbar.failure(failureMessage(started.error()));
+        showFailure(track, failureMessage(started.error()), false);
         return;
     }
     m_nowPlaying = track;
     // A track tapped in a list becomes the queue position that next and previous walk from.
     followCurrentTrack();
-    publishWithCover(++m_engineOps, track, Shown::playingWithQueue);
+    // Paused while it loaded, it starts paused.
+    const bool paused = m_audio.playerState() == ZeltoPlayerState::paused;
+    publishWithCover(++m_engineOps, track, paused ? Shown::paused : Shown::playingWithQueue);
 }
 
 ZeltoMusicMetaDataModel
@@ -162,8 +171,10 @@ void ZeltoPlayerCubit::pauseOrResume() {
     const ZeltoPlayerState engineState = m_audio.playerState();
     const bool pausing = engineState == ZeltoPlayerState::playing;
     if (!pausing && engineState != ZeltoPlayerState::paused) {
-        if (m_cuedAtMs && m_nowPlaying)
+        if (m_cuedAtMs && m_nowPlaying) {
+            m_failuresInARow = 0;
             playFromPosition(*m_nowPlaying, *m_cuedAtMs);
+        }
         return;
     }
     if (pausing)
@@ -176,7 +187,21 @@ void ZeltoPlayerCubit::pauseOrResume() {
 }
 
 void ZeltoPlayerCubit::loopOrShuffle() {
-    setAudioOnComplete(isLoop() ? ZeltoAudioOnComplete::shuffle : ZeltoAudioOnComplete::loop);
+    switch (m_audioOnComplete) {
+    case ZeltoAudioOnComplete::shuffle:
+        setAudioOnComplete(ZeltoAudioOnComplete::inOrder);
+        break;
+    case ZeltoAudioOnComplete::inOrder:
+        setAudioOnComplete(ZeltoAudioOnComplete::repeatAll);
+        break;
+    case ZeltoAudioOnComplete::repeatAll:
+        setAudioOnComplete(ZeltoAudioOnComplete::loop);
+        break;
+    case ZeltoAudioOnComplete::loop:
+    case ZeltoAudioOnComplete::stop:
+        setAudioOnComplete(ZeltoAudioOnComplete::shuffle);
+        break;
+    }
 }
 
 void ZeltoPlayerCubit::setAudioOnComplete(ZeltoAudioOnComplete mode) {
@@ -184,6 +209,8 @@ void ZeltoPlayerCubit::setAudioOnComplete(ZeltoAudioOnComplete mode) {
         return;
     const bool wasLoop = isLoop();
     m_audioOnComplete = mode;
+    // Only shuffle reorders the queue; the other modes play lists in their own order.
+    m_playlist.setShuffled(mode == ZeltoAudioOnComplete::shuffle);
     Q_EMIT audioOnCompleteChanged();
     if (wasLoop != isLoop())
         Q_EMIT isLoopChanged();
@@ -196,12 +223,67 @@ void ZeltoPlayerCubit::handleOnComplete() {
             play(*m_nowPlaying);
         break;
     case ZeltoAudioOnComplete::shuffle:
+    case ZeltoAudioOnComplete::repeatAll:
         playNext();
         break;
+    case ZeltoAudioOnComplete::inOrder:
+        if (m_currentIndex + 1 < m_playlist.getPlaylist().size()) {
+            playNext();
+            break;
+        }
+        [[fallthrough]]; // the queue's end
     case ZeltoAudioOnComplete::stop:
         m_audio.stop();
+        if (m_nowPlaying)
+            showCued(*m_nowPlaying, 0);
         break;
     }
+}
+
+void ZeltoPlayerCubit::handlePlaybackFailed(const ZeltoMusicMetaDataModel& track,
+                                            const QString& message, bool outputUnavailable) {
+    if (m_loading && *m_loading != track) {
+        m_snackbar.failure(message); // another track is on its way and takes over
+        return;
+    }
+    ++m_playRequests; // a start of it still under way has nothing more to say
+    setLoading(std::nullopt);
+    showFailure(track, message, outputUnavailable);
+}
+
+// What plays is what the screens show: a track that cannot play is shown paused at its start
+// (play tries it again) and said so, and the queue goes on. Without a sound output every track
+// would fail alike, so the player stays on this one.
+void ZeltoPlayerCubit::showFailure(const ZeltoMusicMetaDataModel& track, const QString& message,
+                                   bool outputUnavailable) {
+    m_snackbar.failure(message);
+    const ZeltoPlayerState engine = m_audio.playerState();
+    // A failed lookup leaves the track before playing: that one is still what is shown.
+    if (engine == ZeltoPlayerState::playing || engine == ZeltoPlayerState::paused)
+        return;
+    showCued(track, 0);
+    if (outputUnavailable)
+        m_failuresInARow = 0;
+    else
+        skipFailed(track);
+}
+
+// The entry after the failed one, as the end of the track would go on, but never the failed
+// track again: repeat-one moves on too.
+void ZeltoPlayerCubit::skipFailed(const ZeltoMusicMetaDataModel& failed) {
+    const ZeltoTrackList& queue = m_playlist.getPlaylist();
+    const qsizetype at = queue.indexOf(failed);
+    if (at >= 0)
+        setCurrentIndex(at);
+    const bool wraps = m_audioOnComplete != ZeltoAudioOnComplete::inOrder;
+    const bool goesOn = at >= 0 && m_audioOnComplete != ZeltoAudioOnComplete::stop &&
+                        (at + 1 < queue.size() || wraps) && ++m_failuresInARow < queue.size();
+    if (!goesOn) {
+        m_failuresInARow = 0;
+        return;
+    }
+    setCurrentIndex((at + 1) % queue.size());
+    playFromPosition(queue.at(m_currentIndex), 0);
 }
 
 QList<QColor> ZeltoPlayerCubit::dominantColour(const std::optional<QImage>& cover) const {

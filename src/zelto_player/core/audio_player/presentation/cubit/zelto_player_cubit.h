@@ -31,6 +31,8 @@ class ZeltoPlayerCubit : public Cubit<ZeltoPlayerCubitState> {
     Q_PROPERTY(QVariantList colors READ colors NOTIFY stateChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
     Q_PROPERTY(bool isLoop READ isLoop NOTIFY isLoopChanged)
+    // The end-of-track mode by its value's name: "shuffle", "inOrder", "repeatAll", "loop"...
+    Q_PROPERTY(QString playMode READ playMode NOTIFY audioOnCompleteChanged)
 
 public:
     // ZeltoPlayerInitial, ZeltoPlayerPlayingState, ZeltoPlayerPausedState.
@@ -55,6 +57,7 @@ public:
     Q_INVOKABLE void playNext();
     Q_INVOKABLE void playPrevious();
     Q_INVOKABLE void pauseOrResume();
+    // The mode button: shuffle, in order, repeat all, repeat one (loop), and shuffle again.
     Q_INVOKABLE void loopOrShuffle();
 
     // Where covers of "image:" addresses come from, for the colour of the now-playing screen.
@@ -72,6 +75,7 @@ public:
     QVariantList colors() const;
     int currentIndex() const { return int(m_currentIndex); }
     bool isLoop() const { return m_audioOnComplete == ZeltoAudioOnComplete::loop; }
+    QString playMode() const { return onCompleteName(m_audioOnComplete); }
 
 Q_SIGNALS:
     void currentIndexChanged();
@@ -95,6 +99,13 @@ private:
     // had none); the queue keeps the record as it was given.
     ZeltoMusicMetaDataModel withAnnouncedLength(const ZeltoMusicMetaDataModel& track) const;
     void handleOnComplete();
+    // Shows the track paused at `positionMs` without loading it: play starts it from there.
+    void showCued(const ZeltoMusicMetaDataModel& track, qint64 positionMs);
+    void handlePlaybackFailed(const ZeltoMusicMetaDataModel& track, const QString& message,
+                              bool outputUnavailable);
+    void showFailure(const ZeltoMusicMetaDataModel& track, const QString& message,
+                     bool outputUnavailable);
+    void skipFailed(const ZeltoMusicMetaDataModel& failed);
     QList<QColor> dominantColour(const std::optional<QImage>& cover) const;
     void setCurrentIndex(qsizetype index);
     void followCurrentTrack();
@@ -115,4 +126,7 @@ private:
     // engine last publishes: a slow cover never lets an older state overwrite a newer one.
     quint64 m_playRequests = 0;
     quint64 m_engineOps = 0;
+    // Tracks that failed one after the other since the user or a track's end last chose one:
+    // once every queue entry has failed the player stops instead of going round again.
+    qsizetype m_failuresInARow = 0;
 };
