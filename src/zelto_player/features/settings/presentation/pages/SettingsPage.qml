@@ -89,7 +89,12 @@ Flickable {
             CheckBox {
                 objectName: "autoCloudSync"
                 checked: root.settings.autoCloudSync
-                onToggled: root.settings.autoSyncCloud(checked)
+                // As the switches below: the box follows the record as read back.
+                onToggled: {
+                    const wanted = checked
+                    checked = Qt.binding(() => root.settings.autoCloudSync)
+                    root.settings.autoSyncCloud(wanted)
+                }
                 text: "auto sync music to cloud (premium)"
             }
             Divider {}
