@@ -247,6 +247,14 @@ private Q_SLOTS:
         auto third = start();
         QVERIFY(third);
         QTRY_VERIFY_WITH_TIMEOUT(titles().contains(QStringLiteral("later")), 10000);
+        third.reset();
+
+        // Off again, and the folder is no longer listed: its tracks go at the next start.
+        record.librarySettings = {false, {}};
+        m_settings.settings = record;
+        auto fourth = start();
+        QVERIFY(fourth);
+        QTRY_VERIFY_WITH_TIMEOUT(titles().isEmpty(), 10000);
     }
 
     // The temporary directory is no library folder, even as the downloads folder or a music

@@ -4,6 +4,8 @@
 
 #include "common/logging.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -28,8 +30,12 @@ void LibraryScanner::scan(QStringList folders) {
     start();
 }
 
-bool LibraryScanner::libraryIsEmpty() const {
-    return m_tracks.isEmpty().value_or(true);
+bool LibraryScanner::needsScanFor(const QStringList& folders) const {
+    QStringList roots;
+    for (const QString& folder : folders)
+        roots << QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return (!roots.isEmpty() && m_tracks.isEmpty().value_or(true)) ||
+           m_tracks.holdsTracksOutside(roots).value_or(true);
 }
 
 void LibraryScanner::start() {

@@ -28,8 +28,11 @@ public:
     ~LibraryScanner() override;
 
     void scan(QStringList folders);
-    // True also when the library cannot be read: a scan then says why.
-    bool libraryIsEmpty() const;
+    // Whether the library must be read before it can be shown as the database holds it: it has
+    // no track yet (a first start), or tracks of folders no longer listed (a folder taken out,
+    // the temporary directory an early version read). True also when the database cannot be
+    // read: a scan then says why.
+    bool needsScanFor(const QStringList& folders) const;
 
     bool scanning() const { return m_scanning; }
     int filesSeen() const { return m_filesSeen; }

@@ -62,6 +62,28 @@ Outcome<bool> LibraryTracks::isEmpty() const {
     return !query.value(0).toBool();
 }
 
+Outcome<bool> LibraryTracks::holdsTracksOutside(const QStringList& folders) const {
+    QStringList inside;
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        inside << QStringLiteral("substr(location, 1, length(?)) = ?");
+    QSqlQuery query(m_database.connection());
+    query.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM tracks") +
+                  (inside.isEmpty() ? QString()
+                                    : QStringLiteral(" WHERE NOT (") +
+                                          inside.join(QStringLiteral(" OR ")) + u')') +
+                  u')');
+    for (const QString& folder : folders) {
+        const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+        query.addBindValue(prefix);
+        query.addBindValue(prefix);
+    }
+    if (auto ran = execute(query); !ran)
+        return std::unexpected(ran.error());
+    if (!query.next())
+        return std::unexpected(sqlFailure(query));
+    return query.value(0).toBool();
+}
+
 Outcome<void> LibraryTracks::apply(const MusicFolderScan& scan) {
     if (scan.changed.isEmpty() && scan.removed.isEmpty())
         return {};

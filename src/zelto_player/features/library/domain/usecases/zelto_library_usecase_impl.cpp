@@ -67,10 +67,9 @@ QCoro::Task<Outcome<bool>> ZeltoLibraryUsecaseImpl::listenFolderChanges() {
     if (!self)
         co_return true;
     follow(*settings);
-    // Otherwise the library is what the database holds, and a change in a folder rescans it; a
-    // library never scanned yet (a first start) is read at once.
+    // Otherwise the library is what the database holds, and a change in a folder rescans it.
     if (settings->librarySettings.alwaysScanMusicFolder.value_or(false) ||
-        (m_scanner && !libraryFolders().isEmpty() && m_scanner->libraryIsEmpty()))
+        (m_scanner && m_scanner->needsScanFor(libraryFolders())))
         scanAgain();
     m_watch->watch(libraryFolders());
     const QString folder = m_downloadsFolder;
