@@ -40,11 +40,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char* argv[]) {
-    if (const int failed = runInBusWithoutSecretService(argv))
-        return failed;
-    QCoreApplication app(argc, argv);
-    TestStorageWithoutSecretService test;
-    return QTest::qExec(&test, argc, argv);
-}
+ZELTO_TEST_MAIN_WITHOUT_SECRET_SERVICE(TestStorageWithoutSecretService)
 #include "tst_storage_without_secret_service.moc"
