@@ -114,6 +114,9 @@ Item {
             tapSpy.clear()
             mouseClick(row, 200, 20)
             compare(tapSpy.count, 1)
+            // A swipe that starts on the row and ends on it is no tap.
+            mouseDrag(row, 300, 20, -250, 0)
+            compare(tapSpy.count, 1)
         }
 
         function test_upNextRows() {

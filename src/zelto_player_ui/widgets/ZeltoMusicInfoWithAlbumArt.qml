@@ -31,9 +31,16 @@ Item {
 
     MouseArea {
         id: area
+        // A press that ends after a drag (a swipe of the list the row is in) is not a tap.
+        property point pressedAt
         anchors.fill: parent
         hoverEnabled: true
-        onClicked: root.tapped()
+        onPressed: mouse => pressedAt = Qt.point(mouse.x, mouse.y)
+        onClicked: mouse => {
+            if (Math.abs(mouse.x - pressedAt.x) <= Qt.styleHints.startDragDistance
+                    && Math.abs(mouse.y - pressedAt.y) <= Qt.styleHints.startDragDistance)
+                root.tapped()
+        }
         // Handled here, a long press is not also a tap when the finger lifts.
         onPressAndHold: root.pressedAndHeld()
     }

@@ -112,8 +112,9 @@ Item {
         // 0 closed, 1 open.
         readonly property real travel: closedY > 0 ? Math.max(0, Math.min(1, 1 - y / closedY)) : 1
 
-        // Beyond the narrow arrangement it shows only while open or on its way.
-        visible: root.narrow || travel > 0
+        // Beyond the narrow arrangement it shows only while open: once closed it no longer stands
+        // over the columns, not even while it slides away.
+        visible: root.narrow || root.miniPlayerController.isOpen
         width: root.width
         height: root.height
         readonly property real restY: root.miniPlayerController.isOpen ? 0 : closedY
