@@ -96,13 +96,13 @@ QCoro::Task<Outcome<void>> ZeltoApplication::start() {
                    : qobject_cast<QQuickWindow*>(m_engine.rootObjects().constFirst());
     if (!m_window)
         co_return platformError(QStringLiteral("The main window could not be loaded."));
+    // Shown here, where it stood last time, rather than at its fixed size by the view.
+    m_placement = std::make_unique<WindowPlacement>(m_container.windowSettingsFile());
+    m_placement->show(*m_window);
 
     // Asking the session bus for a tray and a name takes tens of milliseconds; the window's first
     // frame goes first.
     connect(m_window, &QQuickWindow::frameSwapped, this, &ZeltoApplication::setUpDesktop,
-    // Shown here, where it stood last time, rather than at its fixed size by the view.
-    m_placement = std::make_unique<WindowPlacement>(m_container.windowSettingsFile());
-    m_placement->show(*m_window);
             Qt::SingleShotConnection);
     qCInfo(lcShell) << "started";
     co_return Outcome<void>();

@@ -51,6 +51,6 @@ private:
     std::unique_ptr<MprisService> m_mediaControls;
     std::unique_ptr<TrackNotifier> m_trackNotifier;
     std::unique_ptr<FirebaseNotificationImpl> m_foregroundNotifications;
+    std::unique_ptr<WindowPlacement> m_placement;
     QQuickWindow* m_window = nullptr;
 };
-    std::unique_ptr<WindowPlacement> m_placement;
