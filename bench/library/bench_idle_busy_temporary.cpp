@@ -98,11 +98,7 @@ int main(int argc, char* argv[]) {
     }
 
     RunningApp app(config, overrides);
-    if (!app.problem().isEmpty()) {
-        std::fprintf(stderr, "the app did not start: %s\n", qPrintable(app.problem()));
-        return 1;
-    }
-    if (const QString problem = signInAsNewUser(app); !problem.isEmpty()) {
+    if (const QString problem = startedAndSignedIn(app); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }

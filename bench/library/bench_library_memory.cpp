@@ -56,11 +56,7 @@ int main(int argc, char* argv[]) {
     }
     releaseFreedMemory(); // making the library is no part of the app's footprint
     RunningApp app(config, overrides);
-    if (!app.problem().isEmpty()) {
-        std::fprintf(stderr, "the app did not start: %s\n", qPrintable(app.problem()));
-        return 1;
-    }
-    if (const QString problem = signInAsNewUser(app); !problem.isEmpty()) {
+    if (const QString problem = startedAndSignedIn(app); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(problem));
         return 1;
     }

@@ -22,3 +22,10 @@ inline QString signInAsNewUser(RunningApp& app) {
         return QStringLiteral("the sign-in did not reach the signed-in layout");
     return {};
 }
+
+// The app as started, signed in as a new user: empty when both went well, else what went wrong.
+inline QString startedAndSignedIn(RunningApp& app) {
+    if (!app.problem().isEmpty())
+        return QStringLiteral("the app did not start: ") + app.problem();
+    return signInAsNewUser(app);
+}

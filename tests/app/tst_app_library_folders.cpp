@@ -1,8 +1,8 @@
+#include "offline_app.h"
 #include "running_app.h"
 
 #include "support/qcoro_test.h"
 #include "support/settings/fake_folder_picker.h"
-#include "support/test_env.h"
 #include "zelto_player/features/firebase_auth/presentation/cubit/firebase_auth_cubit.h"
 #include "zelto_player/features/settings/domain/usecases/zelto_music_settings_usecase.h"
 #include "zelto_player/zelto_application.h"
@@ -102,14 +102,12 @@ private Q_SLOTS:
         QVERIFY(copySoundtrack(QStringLiteral("Deprecation.ogg"),
                                temporary() + QStringLiteral("/some-app-cache")));
 
-        m_config.lrclibBase = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-        m_config.probeAddresses = {QStringLiteral("127.0.0.1:9")};
-        m_config.secureStorageService = TestEnv::uniqueStorageService(QStringLiteral("folders"));
-        m_overrides.nullAudioOutput = true;
-        m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
-        m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
-        m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
-        m_overrides.temporaryDirectory = temporary();
+        // Nothing here uses YouTube: the extractor stays the app's own and is never started.
+        const OfflineApp app =
+            offlineApp(m_dir.path(), QString(), QStringLiteral("http://127.0.0.1:9/vi/"),
+                       QStringLiteral("folders"));
+        m_config = app.config;
+        m_overrides = app.overrides;
         m_overrides.musicDirectory = music();
         m_overrides.folderPicker = m_picker;
         restart();

@@ -1,8 +1,8 @@
+#include "offline_app.h"
 #include "running_app.h"
 
 #include "platform/audio_engine/wav_fixture.h"
 #include "support/playback/broken_audio.h"
-#include "support/test_env.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/core/audio_player/presentation/cubit/zelto_player_cubit.h"
 #include "zelto_player/core/audio_player/queue/zelto_playlist_impl.h"
@@ -75,15 +75,11 @@ private Q_SLOTS:
         qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
         qunsetenv("FIRESTORE_EMULATOR_HOST");
         QVERIFY(m_dir.isValid());
-        m_config.ytDlpPath = YtDlpStandIn::program();
-        m_config.lrclibBase = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-        m_config.probeAddresses = {QStringLiteral("127.0.0.1:9")};
-        m_config.secureStorageService = TestEnv::uniqueStorageService(QStringLiteral("failures"));
-        m_overrides.nullAudioOutput = true;
-        m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
-        m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
-        m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
-        m_overrides.temporaryDirectory = m_dir.filePath(QStringLiteral("tmp"));
+        const OfflineApp app =
+            offlineApp(m_dir.path(), YtDlpStandIn::program(),
+                       QStringLiteral("http://127.0.0.1:9/vi/"), QStringLiteral("failures"));
+        m_config = app.config;
+        m_overrides = app.overrides;
         restart();
         // Signing in is not what this test looks at: an account on this computer, by the
         // controller the sign-in form calls.

@@ -1,7 +1,7 @@
+#include "offline_app.h"
 #include "running_app.h"
 
 #include "support/dbus/bus_without_secrets.h"
-#include "support/test_env.h"
 #include "support/yt_dlp_stand_in/yt_dlp_stand_in.h"
 #include "zelto_player/zelto_application.h"
 
@@ -45,17 +45,11 @@ private Q_SLOTS:
         qunsetenv("FIREBASE_AUTH_EMULATOR_HOST");
         qunsetenv("FIRESTORE_EMULATOR_HOST");
         QVERIFY(m_dir.isValid());
-        AppConfig config;
-        config.ytDlpPath = YtDlpStandIn::program();
-        config.lrclibBase = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-        config.probeAddresses = {QStringLiteral("127.0.0.1:9")};
-        config.secureStorageService = TestEnv::uniqueStorageService(QStringLiteral("nokeyring"));
-        m_overrides.nullAudioOutput = true;
-        m_overrides.boxDirectory = m_dir.filePath(QStringLiteral("box"));
-        m_overrides.accountsFile = m_dir.filePath(QStringLiteral("data/accounts.json"));
-        m_overrides.libraryFile = m_dir.filePath(QStringLiteral("data/library.sqlite"));
-        m_overrides.temporaryDirectory = m_dir.filePath(QStringLiteral("tmp"));
-        m_run = std::make_unique<RunningApp>(config, m_overrides);
+        const OfflineApp app =
+            offlineApp(m_dir.path(), YtDlpStandIn::program(),
+                       QStringLiteral("http://127.0.0.1:9/vi/"), QStringLiteral("nokeyring"));
+        m_overrides = app.overrides;
+        m_run = std::make_unique<RunningApp>(app.config, m_overrides);
         QVERIFY2(m_run->problem().isEmpty(), qPrintable(m_run->problem()));
     }
 

@@ -63,6 +63,9 @@ private Q_SLOTS:
         const QMetaObject& services = ZeltoServices::staticMetaObject;
         for (int i = services.propertyOffset(); i < services.propertyCount(); ++i) {
             const QMetaProperty property = services.property(i);
+            // A text (the keyring's notice) is a value; only objects need a type QML knows.
+            if (property.metaType() == QMetaType::fromType<QString>())
+                continue;
             const QMetaObject* type = property.metaType().metaObject();
             QVERIFY2(type && type != &QObject::staticMetaObject, property.name());
             // The type is one QML knows by name, so a page can declare a property of it.
