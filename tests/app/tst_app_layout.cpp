@@ -238,18 +238,15 @@ private Q_SLOTS:
         resizeWindow(1500, 950);
     }
 
-    // A file handed to the running app plays, and a maximised window stays maximised.
-    void aHandedFileKeepsTheWindowMaximised() {
+    // A file handed to the running app plays (that a maximised window stays so needs a window
+    // manager: tst_window_placement).
+    void aHandedFilePlays() {
         QFile file(m_dir.filePath(QStringLiteral("handed.wav")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(WavFixture::tone(20s));
         file.close();
-        window()->showMaximized();
-        QTRY_VERIFY(window()->windowStates() & Qt::WindowMaximized);
         m_run->application().openLaunch({file.fileName()});
         QTRY_COMPARE_WITH_TIMEOUT(m_run->desktopBarTitle(), QStringLiteral("handed"), kWait);
-        QVERIFY(window()->windowStates() & Qt::WindowMaximized);
-        window()->showNormal();
     }
 
     void cleanupTestCase() { m_run.reset(); }

@@ -67,8 +67,7 @@ class TestWindowPlacement : public QObject {
                                      number(QStringLiteral("HEIGHT")))};
     }
 
-    // Starts the real program on this test's screen and waits for its window.
-    std::optional<ShownWindow> startApp() {
+    QProcessEnvironment appEnvironment() const {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -80,7 +79,18 @@ class TestWindowPlacement : public QObject {
                            m_dir.filePath(QStringLiteral("runtime")));
         // Accounts on this computer: no Firebase project is reached.
         environment.remove(QStringLiteral("FIREBASE_AUTH_EMULATOR_HOST"));
-        m_app.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    bool isMaximised(const QString& windowId) const {
+        return x11(QStringLiteral("xprop"),
+                   {QStringLiteral("-id"), windowId, QStringLiteral("_NET_WM_STATE")})
+            .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"));
+    }
+
+    // Starts the real program on this test's screen and waits for its window.
+    std::optional<ShownWindow> startApp() {
+        m_app.setProcessEnvironment(appEnvironment());
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(qEnvironmentVariable("ZELTO_APP_EXECUTABLE"), {});
         if (!m_app.waitForStarted())
@@ -213,10 +223,7 @@ private Q_SLOTS:
         }
         std::optional<ShownWindow> maximised = startApp();
         QVERIFY(maximised);
-        QTRY_VERIFY_WITH_TIMEOUT(x11(QStringLiteral("xprop"), {QStringLiteral("-id"), maximised->id,
-                                                               QStringLiteral("_NET_WM_STATE")})
-                                     .contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(isMaximised(maximised->id), 10000);
         stopApp();
 
         {
@@ -228,6 +235,51 @@ private Q_SLOTS:
         QVERIFY(lost);
         QVERIFY(fitsTheScreen(lost->frame));
         stopApp();
+    }
+
+    // Under a window manager, as on a desktop: a window the user maximised stays maximised when
+    // a later launch hands the running app a file, which comes to the front and plays it.
+    void aHandedFileLeavesAMaximisedWindowMaximised() {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty())
+            QFAIL("openbox and wmctrl are needed (scripts/install)");
+        QProcess windowManager;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        windowManager.setProcessEnvironment(environment);
+        windowManager.start(QStringLiteral("openbox"), {});
+        QVERIFY(windowManager.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(x11(QStringLiteral("wmctrl"), {QStringLiteral("-m")})
+                                     .contains(QStringLiteral("Openbox")),
+                                 10000);
+
+        std::optional<ShownWindow> shown = startApp();
+        QVERIFY(shown);
+        x11(QStringLiteral("wmctrl"),
+            {QStringLiteral("-i"), QStringLiteral("-r"), shown->id, QStringLiteral("-b"),
+             QStringLiteral("add,maximized_vert,maximized_horz")});
+        QTRY_VERIFY_WITH_TIMEOUT(isMaximised(shown->id), 10000);
+
+        const QString file = m_dir.filePath(QStringLiteral("handed.wav"));
+        QVERIFY(run(QStringLiteral("sox"),
+                    {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+                     QStringLiteral("-c"), QStringLiteral("2"), file, QStringLiteral("synth"),
+                     QStringLiteral("1"), QStringLiteral("sine"), QStringLiteral("440")},
+                    m_display)
+                    .isEmpty());
+        QVERIFY(QFile::exists(file));
+        QProcess launch;
+        launch.setProcessEnvironment(appEnvironment());
+        launch.start(qEnvironmentVariable("ZELTO_APP_EXECUTABLE"), {file});
+        QVERIFY(launch.waitForFinished(20000));
+        QCOMPARE(launch.exitCode(), 0);
+        // The running app takes the file and raises its window at once; a desktop that is told
+        // to restore it does so within a moment.
+        QTest::qWait(2000);
+        QVERIFY(isMaximised(shown->id));
+        stopApp();
+        windowManager.terminate();
+        windowManager.waitForFinished(5000);
     }
 
     void cleanupTestCase() {
