@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome<AudioTags> tags = readAudioTags(path);
     const std::optional<QByteArray> cover = readEmbeddedCover(path);
-    if (!tags) {
-        Fuzz::check(!cover, "a file that cannot be read has no cover");
+    // A file refused for holding no audio (a bare tag) may still carry a picture in that tag.
+    if (!tags)
         return 0;
-    }
     // TagLib counts an Opus file's length from its granule positions, which a damaged file
     // sets as it likes.
     Fuzz::check(tags->durationMs >= 0, "a length is not negative");
