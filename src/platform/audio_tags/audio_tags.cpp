@@ -147,23 +147,17 @@ TagLib::FileRef open(const QString& path, bool withAudioProperties) {
     return TagLib::FileRef(name.constData(), withAudioProperties, TagLib::AudioProperties::Average);
 }
 
-// TagLib accepts an MP3 or WAV file without a single audio frame (an empty file, a bare tag),
-// and then knows no sample rate: there is nothing to play. The file was opened with its audio
-// properties.
-bool holdsAudio(const TagLib::FileRef& file) {
-    const TagLib::AudioProperties* audio = file.audioProperties();
-    return audio && audio->sampleRate() > 0 && audio->channels() > 0;
-}
-
 } // namespace
 
 Outcome<AudioTags> readAudioTags(const QString& path) {
     const TagLib::FileRef file = open(path, true);
     if (file.isNull() || !file.file()->isValid())
         return platformError(QStringLiteral("%1 is not an audio file that can be read.").arg(path));
-    if (!holdsAudio(file))
-        return platformError(QStringLiteral("%1 holds no audio.").arg(path));
+    // TagLib accepts an MP3 or WAV file without a single audio frame (an empty file, a bare tag),
+    // and then knows no sample rate: there is nothing to play.
     const TagLib::AudioProperties* audio = file.audioProperties();
+    if (!audio || audio->sampleRate() <= 0 || audio->channels() <= 0)
+        return platformError(QStringLiteral("%1 holds no audio.").arg(path));
     AudioTags tags;
     if (const TagLib::Tag* tag = file.tag()) {
         tags.title = text(tag->title());
@@ -183,9 +177,8 @@ Outcome<AudioTags> readAudioTags(const QString& path) {
 }
 
 std::optional<QByteArray> readEmbeddedCover(const QString& path) {
-    // A file that is no track has no cover either, as its tags say.
-    const TagLib::FileRef file = open(path, true);
-    if (file.isNull() || !file.file()->isValid() || !holdsAudio(file))
+    const TagLib::FileRef file = open(path, false);
+    if (file.isNull() || !file.file()->isValid())
         return std::nullopt;
     const std::optional<TagLib::ByteVector> cover = coverOf(file.file());
     if (!cover)

@@ -30,5 +30,5 @@ struct AudioTags {
 [[nodiscard]] Outcome<AudioTags> readAudioTags(const QString& path);
 
 // The first picture embedded in the file (the front cover where it says which one is), as the
-// image file's bytes; none when it has no picture, holds no audio or cannot be read.
+// image file's bytes; none when it has no picture or cannot be read.
 std::optional<QByteArray> readEmbeddedCover(const QString& path);
