@@ -33,9 +33,9 @@ QStringList notIn(const QStringList& these, const QStringList& others) {
 }
 } // namespace
 
-MusicFolderWatch::MusicFolderWatch(const QStringList& neverWatched, QObject* parent)
+MusicFolderWatch::MusicFolderWatch(SkippedFolders neverWatched, QObject* parent)
     : QObject(parent)
-    , m_skipped(neverWatched) {
+    , m_skipped(std::move(neverWatched)) {
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &MusicFolderWatch::changed);
 }
 

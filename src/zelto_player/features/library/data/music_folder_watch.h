@@ -12,7 +12,7 @@ class MusicFolderWatch : public QObject {
     Q_OBJECT
 
 public:
-    explicit MusicFolderWatch(const QStringList& neverWatched, QObject* parent = nullptr);
+    explicit MusicFolderWatch(SkippedFolders neverWatched, QObject* parent = nullptr);
 
     // Watches these folders and the folders under them from now on, in place of the ones before;
     // called again after a change, it picks up the folders that came.

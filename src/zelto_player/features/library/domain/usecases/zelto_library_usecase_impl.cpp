@@ -27,8 +27,7 @@ ZeltoLibraryUsecaseImpl::ZeltoLibraryUsecaseImpl(ZeltoMusicSettingsUsecase& sett
     , m_settings(settings)
     , m_scanner(scanner)
     , m_temporary(temporaryDirectory.isEmpty() ? QStringList() : QStringList{temporaryDirectory})
-    , m_watch(new MusicFolderWatch(
-          temporaryDirectory.isEmpty() ? QStringList() : QStringList{temporaryDirectory}, this)) {
+    , m_watch(new MusicFolderWatch(m_temporary, this)) {
     m_settle.setSingleShot(true);
     m_settle.setInterval(1s);
     connect(&m_settle, &QTimer::timeout, this, &ZeltoLibraryUsecaseImpl::scanAgain);
